@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds every fuzz/fuzz_*.cpp with clang and libFuzzer against the core and
+# runs each for the given number of seconds (default 60), seeded from testdata.
+# Crashes land in fuzz/out/<target>/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+testdata=${PICTRIM_TESTDATA:-$(pwd)/../shared/testdata}
+mkdir -p fuzz/out
+core=(src/picture/*.cpp)
+for target in fuzz/fuzz_*.cpp; do
+  name=$(basename "$target" .cpp)
+  binary=fuzz/out/$name
+  clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -Isrc \
+    "$target" "${core[@]}" -ljpeg -o "$binary"
+  seeds=fuzz/corpus/$name
+  mkdir -p "$seeds" "fuzz/out/$name.crashes"
+  case "$name" in
+    *bmp*) find "$testdata/bmpsuite" -name '*.bmp' -exec cp -n {} "$seeds/" \; ;;
+    *jpeg*) find "$testdata/jpeg" -name '*.jpg' -exec cp -n {} "$seeds/" \; ;;
+  esac
+  echo "== $name for ${seconds}s"
+  "$binary" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=1280 -timeout=10 \
+    -artifact_prefix="fuzz/out/$name.crashes/" "$seeds" 2>&1 | tail -5
+done

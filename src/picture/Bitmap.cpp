@@ -1,0 +1,59 @@
+#include "Bitmap.h"
+
+#include <cstring>
+
+#include "Error.h"
+
+namespace picture {
+
+namespace {
+bool isSupportedDepth(int bitsPerPixel)
+{
+    switch (bitsPerPixel) {
+    case 1: case 4: case 8: case 16: case 24: case 32:
+        return true;
+    default:
+        return false;
+    }
+}
+}  // namespace
+
+void checkPictureBounds(int64_t width, int64_t height, int bitsPerPixel)
+{
+    bool fits = isSupportedDepth(bitsPerPixel) && width >= 0 && height >= 0 && width <= maxPictureSide &&
+                height <= maxPictureSide &&
+                uint64_t(Bitmap::strideFor(int32_t(width), uint16_t(bitsPerPixel))) * uint64_t(height) <= maxPixelBytes;
+    if (!fits)
+        throw Error(ErrorKind::InvalidGraphic, std::string(messages::invalidBitmap));
+}
+
+size_t Bitmap::strideFor(int32_t width, uint16_t bitsPerPixel)
+{
+    return (size_t(width) * bitsPerPixel + 31) / 32 * 4;
+}
+
+Bitmap::Bitmap(int32_t width, int32_t height, uint16_t bitsPerPixel)
+{
+    checkPictureBounds(width, height, bitsPerPixel);
+    width_ = width;
+    height_ = height;
+    bitsPerPixel_ = bitsPerPixel;
+    pixels_ = PixelBuffer(pixelBytes());
+}
+
+Bitmap Bitmap::clone() const
+{
+    Bitmap copy(width_, height_, bitsPerPixel_);
+    copy.topDown = topDown;
+    copy.palette = palette;
+    copy.masks = masks;
+    copy.header = header;
+    copy.xPelsPerMeter = xPelsPerMeter;
+    copy.yPelsPerMeter = yPelsPerMeter;
+    copy.importantColours = importantColours;
+    if (pixelBytes() != 0)
+        std::memcpy(copy.pixels_.data(), pixels_.data(), pixelBytes());
+    return copy;
+}
+
+}  // namespace picture

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs with apt-get whatever Debian packages the build, the tests and the
+# program need and this machine lacks. Prints nothing when all are there.
+set -euo pipefail
+
+packages=(
+  cmake g++ make pkg-config
+  qt6-base-dev libgl-dev
+  libjpeg62-turbo-dev libjpeg-turbo-progs
+  libglib2.0-dev libglib2.0-bin gsettings-desktop-schemas
+  libgtest-dev
+  fonts-ipafont-gothic fonts-ipafont-mincho
+)
+if [ "${1:-}" = "--tests" ]; then
+  packages+=(xvfb xauth xdotool xclip imagemagick x11-utils clang libclang-rt-14-dev)
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${Status}' "$p" 2>/dev/null || true)
+  [ "$status" = "install ok installed" ] || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
