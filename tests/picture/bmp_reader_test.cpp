@@ -316,13 +316,16 @@ TEST(BmpReader, RunLengthFilesCutOffShowWhatWasThere)
     for (const char* name : {"g/pal8rle", "g/pal4rle"}) {
         auto bytes = suiteBytes(name);
         size_t pixelsStart = le32(bytes, 10);
-        RgbaImage whole = coloursOf(readBmp(bytes));
+        Bitmap whole = readBmp(bytes);
         for (size_t length = pixelsStart; length < bytes.size(); length += 7) {
-            RgbaImage cut = coloursOf(readBmp(std::span<const uint8_t>(bytes.data(), length)));
-            for (size_t i = 0; i < cut.rgba.size(); i += 4)
-                ASSERT_TRUE(std::memcmp(&cut.rgba[i], &whole.rgba[i], 3) == 0 ||
-                            (cut.rgba[i] == 0 && cut.rgba[i + 1] == 0 && cut.rgba[i + 2] == 0))
-                    << name << " cut at " << length << ", pixel " << i / 4;
+            Bitmap cut = readBmp(std::span<const uint8_t>(bytes.data(), length));
+            ASSERT_EQ(cut.bitsPerPixel(), 24);
+            for (size_t i = 0; i < cut.pixelBytes(); i += 3) {
+                const uint8_t* pixel = cut.storedRows() + i;
+                ASSERT_TRUE(std::memcmp(pixel, whole.storedRows() + i, 3) == 0 ||
+                            (pixel[0] == 0 && pixel[1] == 0 && pixel[2] == 0))
+                    << name << " cut at " << length << ", byte " << i;
+            }
         }
         EXPECT_TRUE(failsWith([&] { readBmp(std::span<const uint8_t>(bytes.data(), pixelsStart - 1)); },
                               ErrorKind::ReadError, messages::streamRead));
