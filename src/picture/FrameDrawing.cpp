@@ -1,0 +1,61 @@
+#include "FrameDrawing.h"
+
+#include "XorOutline.h"
+
+namespace picture {
+
+namespace {
+
+void appendTouched(std::vector<Rect>& touched, const OutlineStrips& outline)
+{
+    for (const Rect& strip : outline.strips)
+        if (!isEmpty(strip))
+            touched.push_back(strip);
+}
+
+}  // namespace
+
+PictureSize sizeOf(const Bitmap& picture)
+{
+    return {picture.width(), picture.height()};
+}
+
+std::vector<Rect> DrawFrame(const FrameState& frame, Bitmap& picture)
+{
+    std::vector<Rect> touched;
+    appendTouched(touched, drawOutline(picture, frame.Selection));
+    return touched;
+}
+
+std::vector<Rect> MoveFrame(FrameState& frame, Bitmap& picture, const Rect& r)
+{
+    std::vector<Rect> touched;
+    if (frame.HasSelection)
+        appendTouched(touched, drawOutline(picture, frame.Selection));
+    frame.Selection = r;
+    appendTouched(touched, drawOutline(picture, frame.Selection));
+    return touched;
+}
+
+std::vector<Rect> SetPresetArea(FrameState& frame, Bitmap& picture, int32_t width, int32_t height)
+{
+    frame.PresetRect = {0, 0, width, height};
+    UpdateAspect(frame);
+    auto touched = MoveFrame(frame, picture, presetPlacement(sizeOf(picture), width, height));
+    frame.HasSelection = true;
+    return touched;
+}
+
+FrameErased::FrameErased(const FrameState& frame, Bitmap& picture) : frame_(frame), picture_(picture)
+{
+    if (frame_.HasSelection)
+        drawOutline(picture_, frame_.Selection);
+}
+
+FrameErased::~FrameErased()
+{
+    if (frame_.HasSelection)
+        drawOutline(picture_, frame_.Selection);
+}
+
+}  // namespace picture

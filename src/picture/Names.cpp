@@ -1,0 +1,60 @@
+#include "Names.h"
+
+#include <algorithm>
+
+namespace picture {
+
+namespace {
+
+char asciiLower(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+}
+
+// Where the extension starts, or npos when the name has none.
+std::string_view::size_type extensionStart(std::string_view name)
+{
+    auto dot = name.rfind('.');
+    auto slash = name.rfind('/');
+    if (dot == std::string_view::npos || (slash != std::string_view::npos && slash > dot))
+        return std::string_view::npos;
+    return dot;
+}
+
+}  // namespace
+
+bool IsBitmapName(std::string_view name)
+{
+    constexpr std::string_view bmp = "bmp";
+    if (name.size() < bmp.size())
+        return false;
+    auto tail = name.substr(name.size() - bmp.size());
+    return std::equal(tail.begin(), tail.end(), bmp.begin(), [](char a, char b) { return asciiLower(a) == b; });
+}
+
+std::string ExtractFileExt(std::string_view name)
+{
+    auto start = extensionStart(name);
+    return start == std::string_view::npos ? std::string() : std::string(name.substr(start));
+}
+
+std::string ChangeFileExt(std::string_view name, std::string_view ext)
+{
+    auto start = extensionStart(name);
+    std::string changed(name.substr(0, std::min(start, name.size())));
+    changed += ext;
+    return changed;
+}
+
+std::string completeSaveName(std::string_view name, int filterIndex)
+{
+    if (!ExtractFileExt(name).empty())
+        return std::string(name);
+    if (filterIndex == bitmapFilterIndex)
+        return ChangeFileExt(name, ".bmp");
+    if (filterIndex == jpegFilterIndex)
+        return ChangeFileExt(name, ".jpg");
+    return std::string(name);
+}
+
+}  // namespace picture

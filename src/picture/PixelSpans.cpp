@@ -1,0 +1,94 @@
+#include "PixelSpans.h"
+
+namespace picture {
+
+namespace {
+
+// The component 0..255 scaled into the bits of one mask.
+uint32_t intoMask(uint8_t component, uint32_t mask)
+{
+    if (mask == 0)
+        return 0;
+    unsigned shift = 0;
+    while (((mask >> shift) & 1) == 0)
+        ++shift;
+    uint64_t field = mask >> shift;
+    return uint32_t((component * field + 127) / 255 << shift) & mask;
+}
+
+ColourMasks masksOf(const Bitmap& picture)
+{
+    if (picture.masks)
+        return *picture.masks;
+    if (picture.bitsPerPixel() == 16)
+        return {0x7C00, 0x03E0, 0x001F};
+    return {0xFF0000, 0x00FF00, 0x0000FF};
+}
+
+bool byteAligned(uint16_t bitsPerPixel)
+{
+    return bitsPerPixel % 8 == 0;
+}
+
+template <class Op>
+void combineSpan(uint8_t* dst, int32_t dx, const uint8_t* src, int32_t sx, int32_t count, uint16_t bitsPerPixel, Op op)
+{
+    for (int32_t i = 0; i < count; ++i) {
+        uint32_t value = op(detail::packedPixel(dst, dx + i, bitsPerPixel), detail::packedPixel(src, sx + i, bitsPerPixel));
+        detail::setPackedPixel(dst, dx + i, bitsPerPixel, value);
+    }
+}
+
+}  // namespace
+
+uint32_t nearestPaletteIndex(const std::vector<PaletteEntry>& palette, uint8_t red, uint8_t green, uint8_t blue)
+{
+    uint32_t best = 0;
+    int bestDistance = -1;
+    for (size_t i = 0; i < palette.size(); ++i) {
+        int dr = palette[i].red - red, dg = palette[i].green - green, db = palette[i].blue - blue;
+        int distance = dr * dr + dg * dg + db * db;
+        if (bestDistance < 0 || distance < bestDistance) {
+            best = uint32_t(i);
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+uint32_t encodeColour(const Bitmap& picture, uint8_t red, uint8_t green, uint8_t blue)
+{
+    if (picture.bitsPerPixel() <= 8)
+        return nearestPaletteIndex(picture.palette, red, green, blue);
+    ColourMasks masks = masksOf(picture);
+    return intoMask(red, masks.red) | intoMask(green, masks.green) | intoMask(blue, masks.blue);
+}
+
+void copySpan(uint8_t* dst, int32_t dx, const uint8_t* src, int32_t sx, int32_t count, uint16_t bitsPerPixel)
+{
+    if (count <= 0)
+        return;
+    if (byteAligned(bitsPerPixel)) {
+        size_t bytes = bitsPerPixel / 8u;
+        std::memcpy(dst + size_t(dx) * bytes, src + size_t(sx) * bytes, size_t(count) * bytes);
+        return;
+    }
+    combineSpan(dst, dx, src, sx, count, bitsPerPixel, [](uint32_t, uint32_t s) { return s; });
+}
+
+void andSpan(uint8_t* dst, int32_t dx, const uint8_t* src, int32_t sx, int32_t count, uint16_t bitsPerPixel)
+{
+    if (count <= 0)
+        return;
+    if (byteAligned(bitsPerPixel)) {
+        size_t bytes = bitsPerPixel / 8u;
+        uint8_t* d = dst + size_t(dx) * bytes;
+        const uint8_t* s = src + size_t(sx) * bytes;
+        for (size_t i = 0; i < size_t(count) * bytes; ++i)
+            d[i] &= s[i];
+        return;
+    }
+    combineSpan(dst, dx, src, sx, count, bitsPerPixel, [](uint32_t d, uint32_t s) { return d & s; });
+}
+
+}  // namespace picture

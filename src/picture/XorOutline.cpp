@@ -1,0 +1,68 @@
+#include "XorOutline.h"
+
+#include <algorithm>
+
+#include "PixelSpans.h"
+
+namespace picture {
+
+namespace {
+
+// Half-open bounds of one stroke before clipping, in 64 bits so that frames
+// dragged near the ends of the 32-bit range cannot overflow.
+struct Span64 {
+    int64_t begin;
+    int64_t end;
+};
+
+Span64 penCover(int64_t a, int64_t b)
+{
+    return {std::min(a, b) - 2, std::max(a, b) + 2};
+}
+
+Rect clipped(Span64 columns, Span64 rows, const Bitmap& picture)
+{
+    auto clip = [](Span64 s, int32_t size) {
+        return Span64{std::clamp<int64_t>(s.begin, 0, size), std::clamp<int64_t>(s.end, 0, size)};
+    };
+    Span64 c = clip(columns, picture.width());
+    Span64 r = clip(rows, picture.height());
+    if (c.begin >= c.end || r.begin >= r.end)
+        return {};
+    return {int32_t(c.begin), int32_t(r.begin), int32_t(c.end), int32_t(r.end)};
+}
+
+void invert(Bitmap& picture, const Rect& strip, uint32_t pen)
+{
+    for (int32_t y = strip.Top; y < strip.Bottom; ++y)
+        xorSpan(picture.row(y), strip.Left, strip.Right, picture.bitsPerPixel(), pen);
+}
+
+}  // namespace
+
+bool isEmpty(const Rect& r)
+{
+    return r.Left >= r.Right || r.Top >= r.Bottom;
+}
+
+uint32_t yellowPenValue(const Bitmap& picture)
+{
+    return encodeColour(picture, 255, 255, 0);
+}
+
+OutlineStrips drawOutline(Bitmap& picture, const Rect& frame)
+{
+    int64_t left = frame.Left, top = frame.Top, right = frame.Right, bottom = frame.Bottom;
+    OutlineStrips touched{{
+        clipped(penCover(left, right), penCover(top, top), picture),        // MoveTo(Left, Top), LineTo(Right, Top)
+        clipped(penCover(right, right), penCover(top, bottom), picture),    // LineTo(Right, Bottom)
+        clipped(penCover(right, left), penCover(bottom, bottom), picture),  // LineTo(Left, Bottom)
+        clipped(penCover(left, left), penCover(bottom, top), picture),      // LineTo(Left, Top)
+    }};
+    uint32_t pen = yellowPenValue(picture);
+    for (const Rect& strip : touched.strips)
+        invert(picture, strip, pen);
+    return touched;
+}
+
+}  // namespace picture
