@@ -1,5 +1,11 @@
 #include "ChildWin.h"
 
+#include <QMouseEvent>
+
+#include "picture/FrameDrawing.h"
+#include "picture/FrameGeometry.h"
+#include "picture/Zoom.h"
+
 namespace {
 
 const char* const designCaption = "MDI 子ｳｨﾝﾄﾞｳ";
@@ -10,6 +16,21 @@ const char* const pictureHint =
 constexpr Qt::WindowFlags childFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                        Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                                        Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint;
+
+std::optional<picture::MouseButton> frameButton(Qt::MouseButton button)
+{
+    switch (button) {
+    case Qt::LeftButton: return picture::MouseButton::Left;
+    case Qt::RightButton: return picture::MouseButton::Right;
+    case Qt::MiddleButton: return picture::MouseButton::Middle;
+    default: return std::nullopt;
+    }
+}
+
+QPoint pointerOf(QMouseEvent* event)
+{
+    return event->position().toPoint();
+}
 
 }  // namespace
 
@@ -22,6 +43,9 @@ TMDIChild::TMDIChild(QWidget* parent) : QMdiSubWindow(parent, childFlags), Image
     setWidget(Image1);
     Image1->showBitmap(&Picture);
     setClientSize(designClientSize.width(), designClientSize.height());
+    connect(Image1, &PictureView::mouseDown, this, &TMDIChild::Image1MouseDown);
+    connect(Image1, &PictureView::mouseMove, this, &TMDIChild::Image1MouseMove);
+    connect(Image1, &PictureView::mouseUp, this, &TMDIChild::Image1MouseUp);
 }
 
 void TMDIChild::setPicture(picture::Bitmap&& bitmap)
@@ -39,4 +63,66 @@ void TMDIChild::setClientSize(int width, int height)
 {
     Image1->setFixedSize(width, height);
     adjustSize();
+}
+
+void TMDIChild::fitClientToZoom()
+{
+    if (const auto size = picture::displaySize(Frame.Zoom, picture::sizeOf(Picture)))
+        setClientSize(size->width, size->height);
+}
+
+void TMDIChild::SetPresetArea(int32_t width, int32_t height)
+{
+    showChanged(picture::SetPresetArea(Frame, Picture, width, height));
+}
+
+void TMDIChild::MoveFrame(const picture::Rect& r)
+{
+    showChanged(picture::MoveFrame(Frame, Picture, r));
+}
+
+void TMDIChild::DrawFrame()
+{
+    showChanged(picture::DrawFrame(Frame, Picture));
+}
+
+void TMDIChild::showChanged(const std::vector<picture::Rect>& strips)
+{
+    for (const picture::Rect& strip : strips)
+        Image1->pictureChanged(QRect(QPoint(strip.Left, strip.Top), QPoint(strip.Right - 1, strip.Bottom - 1)));
+}
+
+// While the left button holds a move drag the view keeps the pointer, as a
+// captured mouse would; otherwise the pointer reaches the frame only over the
+// view. Qt delivers every event of a held button to the view, so a right drag
+// taken outside is ignored there until the pointer comes back.
+bool TMDIChild::reaches(QMouseEvent* event) const
+{
+    return Frame.Moving || Image1->rect().contains(pointerOf(event));
+}
+
+void TMDIChild::Image1MouseDown(QMouseEvent* event)
+{
+    const auto button = frameButton(event->button());
+    if (!button || !reaches(event))
+        return;
+    const QPoint at = pointerOf(event);
+    picture::frameMouseDown(Frame, *button, at.x(), at.y());
+}
+
+void TMDIChild::Image1MouseMove(QMouseEvent* event)
+{
+    if (!reaches(event))
+        return;
+    const QPoint at = pointerOf(event);
+    if (const auto r = picture::frameMouseMove(Frame, at.x(), at.y(), picture::sizeOf(Picture)))
+        MoveFrame(*r);
+}
+
+// Any release ends both drags, wherever the pointer is: a resize drag whose
+// button went up outside the view ends too, rather than going on resizing
+// with no button held when the pointer comes back.
+void TMDIChild::Image1MouseUp(QMouseEvent*)
+{
+    picture::frameMouseUp(Frame);
 }

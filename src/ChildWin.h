@@ -3,10 +3,14 @@
 // picture, its display scale and its selection frame, and shows the picture
 // stretched over its whole client area.
 #include <QMdiSubWindow>
+#include <vector>
 
 #include "PictureView.h"
 #include "picture/Bitmap.h"
 #include "picture/Frame.h"
+#include "picture/Rect.h"
+
+class QMouseEvent;
 
 class TMDIChild : public QMdiSubWindow {
     Q_OBJECT
@@ -26,4 +30,23 @@ public:
     // The size of the picture view, which fills the client area.
     QSize clientSize() const;
     void setClientSize(int width, int height);
+    // Sizes the client area for the current Zoom from the picture's full
+    // size; a Zoom other than 100, 50 or 25 leaves it as it is.
+    void fitClientToZoom();
+
+    // The frame operations, drawn into the picture's own pixels; each
+    // repaints only the strips of the view the outline touched.
+    void SetPresetArea(int32_t width, int32_t height);
+    void MoveFrame(const picture::Rect& r);
+    void DrawFrame();
+
+    // The picture view's mouse events: the left button moves the frame, the
+    // right button resizes it, releasing any button ends both drags.
+    void Image1MouseDown(QMouseEvent* event);
+    void Image1MouseMove(QMouseEvent* event);
+    void Image1MouseUp(QMouseEvent* event);
+
+private:
+    void showChanged(const std::vector<picture::Rect>& strips);
+    bool reaches(QMouseEvent* event) const;
 };

@@ -17,6 +17,7 @@
 #include "ChildWin.h"
 #include "about.h"
 #include "picture/Error.h"
+#include "picture/Zoom.h"
 #include "platform/ErrorBox.h"
 #include "platform/Fonts.h"
 #include "platform/SpeedButton.h"
@@ -353,11 +354,12 @@ void TMainForm::NewChild(const QString& name)
 
 void TMainForm::ShowZoomIndicator(int zoom)
 {
-    if (zoom != 100 && zoom != 50 && zoom != 25)
+    const auto indicator = picture::zoomIndicator(zoom);
+    if (!indicator)
         return;
-    StaticText1->setText(QStringLiteral("%1%").arg(zoom));
-    mLarge->setEnabled(zoom < 100);
-    mSmall->setEnabled(zoom > 25);
+    StaticText1->setText(QString::fromLatin1(indicator->text.data(), qsizetype(indicator->text.size())));
+    mLarge->setEnabled(indicator->enlargeEnabled);
+    mSmall->setEnabled(indicator->reduceEnabled);
 }
 
 void TMainForm::listDocumentsInWindowMenu()

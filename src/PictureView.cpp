@@ -4,6 +4,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "picture/DisplayFormat.h"
+
 namespace {
 
 using picture::Bitmap;
@@ -81,19 +83,34 @@ void PictureView::pictureChanged()
 
 void PictureView::pictureChanged(const QRect& pictureArea)
 {
-    if (!sharesBitmapMemory())
-        rebuildImage();
+    if (image_.isNull())
+        return;
+    if (!sharesBitmapMemory()) {
+        const QRect area = pictureArea.normalized();
+        picture::convertArea(*bitmap_, displayCopy_,
+                             {area.left(), area.top(), area.right() + 1, area.bottom() + 1});
+    }
     update(viewAreaOf(pictureArea));
 }
 
 void PictureView::rebuildImage()
 {
     image_ = QImage();
+    displayCopy_ = Bitmap();
     if (!bitmap_ || bitmap_->empty())
         return;
     const QImage::Format format = sameLayoutFormat(*bitmap_);
-    if (format != QImage::Format_Invalid)
+    if (format != QImage::Format_Invalid) {
         image_ = imageOverMemory(*bitmap_, format);
+        return;
+    }
+    displayCopy_ = picture::toDisplayFormat(*bitmap_);
+    image_ = imageOverMemory(displayCopy_, QImage::Format_BGR888);
+}
+
+const Bitmap& PictureView::shownBitmap() const
+{
+    return displayCopy_.empty() ? *bitmap_ : displayCopy_;
 }
 
 // The view pixels that show a rectangle of the picture, rounded outwards.
@@ -108,17 +125,36 @@ QRect PictureView::viewAreaOf(const QRect& pictureArea) const
     return scaled.toAlignedRect().adjusted(-1, -1, 1, 1) & rect();
 }
 
-void PictureView::paintEvent(QPaintEvent*)
+// The picture pixels (x, y from the top left) that a rectangle of the view shows.
+QRectF PictureView::pictureAreaOf(const QRectF& viewArea) const
+{
+    const qreal sx = qreal(image_.width()) / width();
+    const qreal sy = qreal(image_.height()) / height();
+    return {viewArea.x() * sx, viewArea.y() * sy, viewArea.width() * sx, viewArea.height() * sy};
+}
+
+// Only the exposed parts are drawn from the picture: a frame step on a
+// reduced view of a large picture reads a few strips of it, not all of it.
+void PictureView::paintEvent(QPaintEvent* event)
 {
     if (image_.isNull() || width() <= 0 || height() <= 0)
         return;
     QPainter painter(this);
     // A bottom-up bitmap is read as stored and turned the right way up here.
-    if (!bitmap_->topDown) {
+    const bool bottomUp = !shownBitmap().topDown;
+    if (bottomUp) {
         painter.translate(0, height());
         painter.scale(1, -1);
     }
-    painter.drawImage(QRectF(rect()), image_, QRectF(image_.rect()));
+    for (const QRect& exposed : event->region()) {
+        QRectF target(exposed);
+        QRectF source = pictureAreaOf(target);
+        if (bottomUp) {
+            target.moveTop(height() - target.bottom());
+            source.moveTop(image_.height() - source.bottom());
+        }
+        painter.drawImage(target, image_, source);
+    }
 }
 
 void PictureView::mousePressEvent(QMouseEvent* event)

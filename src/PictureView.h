@@ -2,6 +2,8 @@
 // The picture view of a document window (its Image1): draws the whole
 // picture stretched into the view. Where Qt has the bitmap's pixel layout
 // the view reads the bitmap's own memory; otherwise it keeps a converted copy.
+// A change within a rectangle of the picture repaints only the view pixels
+// that show it, so a frame step costs the same on any size of picture.
 #include <QImage>
 #include <QWidget>
 
@@ -36,8 +38,11 @@ protected:
 
 private:
     void rebuildImage();
+    const picture::Bitmap& shownBitmap() const;
     QRect viewAreaOf(const QRect& pictureArea) const;
+    QRectF pictureAreaOf(const QRectF& viewArea) const;
 
     const picture::Bitmap* bitmap_ = nullptr;
-    QImage image_;  // rows in the bitmap's storage order
+    picture::Bitmap displayCopy_;  // the bitmap converted, for layouts Qt cannot read as they are
+    QImage image_;                 // over the shown bitmap's memory, rows in its storage order
 };

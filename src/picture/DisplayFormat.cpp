@@ -1,5 +1,6 @@
 #include "DisplayFormat.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
@@ -12,17 +13,20 @@ constexpr ColourMasks default16{0x7C00, 0x03E0, 0x001F};
 constexpr ColourMasks default32{0xFF0000, 0x00FF00, 0x0000FF};
 constexpr int maxTableBits = 16;
 
-// Rows of equal layout: one copy when both run the same way, else row by row.
-void copyRows(const Bitmap& source, Bitmap& display)
+// Rows of equal layout: one copy when the whole picture is taken and both
+// run the same way, else row by row.
+void copyRows(const Bitmap& source, Bitmap& display, const Rect& area)
 {
     if (source.pixelBytes() == 0)
         return;
-    if (!source.topDown) {
+    const bool whole = area == Rect{0, 0, source.width(), source.height()};
+    if (whole && source.topDown == display.topDown) {
         std::memcpy(display.storedRows(), source.storedRows(), source.pixelBytes());
         return;
     }
-    for (int32_t y = 0; y < source.height(); ++y)
-        std::memcpy(display.row(y), source.row(y), source.stride());
+    const size_t offset = size_t(area.Left) * 3, bytes = size_t(area.Right - area.Left) * 3;
+    for (int32_t y = area.Top; y < area.Bottom; ++y)
+        std::memcpy(display.row(y) + offset, source.row(y) + offset, bytes);
 }
 
 // The colour table as blue-green-red triples for every possible index.
@@ -34,15 +38,15 @@ std::array<std::array<uint8_t, 3>, 256> colourLookup(const std::vector<PaletteEn
     return lookup;
 }
 
-void convertIndexed(const Bitmap& source, Bitmap& display)
+void convertIndexed(const Bitmap& source, Bitmap& display, const Rect& area)
 {
     const auto lookup = colourLookup(source.palette);
     const int depth = source.bitsPerPixel();
     const unsigned indexMask = (1u << depth) - 1;
-    for (int32_t y = 0; y < source.height(); ++y) {
+    for (int32_t y = area.Top; y < area.Bottom; ++y) {
         const uint8_t* in = source.row(y);
         uint8_t* out = display.row(y);
-        for (int32_t x = 0; x < source.width(); ++x) {
+        for (int32_t x = area.Left; x < area.Right; ++x) {
             size_t bit = size_t(x) * depth;
             unsigned index = (in[bit / 8] >> (8 - depth - bit % 8)) & indexMask;
             std::memcpy(out + 3 * size_t(x), lookup[index].data(), 3);
@@ -75,13 +79,13 @@ private:
 };
 
 template <int BytesPerPixel>
-void convertMaskedRows(const Bitmap& source, Bitmap& display, const ColourMasks& masks)
+void convertMaskedRows(const Bitmap& source, Bitmap& display, const ColourMasks& masks, const Rect& area)
 {
     const Channel red(masks.red), green(masks.green), blue(masks.blue);
-    for (int32_t y = 0; y < source.height(); ++y) {
-        const uint8_t* in = source.row(y);
-        uint8_t* out = display.row(y);
-        for (int32_t x = 0; x < source.width(); ++x, in += BytesPerPixel, out += 3) {
+    for (int32_t y = area.Top; y < area.Bottom; ++y) {
+        const uint8_t* in = source.row(y) + size_t(area.Left) * BytesPerPixel;
+        uint8_t* out = display.row(y) + size_t(area.Left) * 3;
+        for (int32_t x = area.Left; x < area.Right; ++x, in += BytesPerPixel, out += 3) {
             uint32_t pixel = 0;
             for (int b = 0; b < BytesPerPixel; ++b)
                 pixel |= uint32_t(in[b]) << (8 * b);
@@ -92,12 +96,18 @@ void convertMaskedRows(const Bitmap& source, Bitmap& display, const ColourMasks&
     }
 }
 
-void convertMasked(const Bitmap& source, Bitmap& display)
+void convertMasked(const Bitmap& source, Bitmap& display, const Rect& area)
 {
     if (source.bitsPerPixel() == 16)
-        convertMaskedRows<2>(source, display, source.masks.value_or(default16));
+        convertMaskedRows<2>(source, display, source.masks.value_or(default16), area);
     else
-        convertMaskedRows<4>(source, display, source.masks.value_or(default32));
+        convertMaskedRows<4>(source, display, source.masks.value_or(default32), area);
+}
+
+Rect clippedTo(const Rect& area, const Bitmap& picture)
+{
+    return {std::clamp(area.Left, 0, picture.width()), std::clamp(area.Top, 0, picture.height()),
+            std::clamp(area.Right, 0, picture.width()), std::clamp(area.Bottom, 0, picture.height())};
 }
 
 }  // namespace
@@ -105,19 +115,27 @@ void convertMasked(const Bitmap& source, Bitmap& display)
 Bitmap toDisplayFormat(const Bitmap& source)
 {
     Bitmap display(source.width(), source.height(), 24);
+    convertArea(source, display, {0, 0, source.width(), source.height()});
+    return display;
+}
+
+void convertArea(const Bitmap& source, Bitmap& display, const Rect& area)
+{
+    const Rect clipped = clippedTo(area, source);
+    if (clipped.Left >= clipped.Right || clipped.Top >= clipped.Bottom)
+        return;
     switch (source.bitsPerPixel()) {
     case 24:
-        copyRows(source, display);
+        copyRows(source, display, clipped);
         break;
     case 16:
     case 32:
-        convertMasked(source, display);
+        convertMasked(source, display, clipped);
         break;
     default:
-        convertIndexed(source, display);
+        convertIndexed(source, display, clipped);
         break;
     }
-    return display;
 }
 
 }  // namespace picture

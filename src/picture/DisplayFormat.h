@@ -1,5 +1,6 @@
 #pragma once
 #include "Bitmap.h"
+#include "Rect.h"
 
 namespace picture {
 
@@ -11,5 +12,11 @@ namespace picture {
 // channel scaled to the full 0..255 range. Resolution and important colours
 // are not carried.
 Bitmap toDisplayFormat(const Bitmap& source);
+
+// Converts only the pixels of area (exclusive Right and Bottom, clipped to
+// the picture) into display, a display-format picture of the same size in
+// either row order: a view keeps its copy current at the cost of the pixels
+// that changed.
+void convertArea(const Bitmap& source, Bitmap& display, const Rect& area);
 
 }  // namespace picture

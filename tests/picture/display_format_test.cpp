@@ -91,6 +91,34 @@ TEST(DisplayFormat, EveryLayoutBecomesBottomUpBgrWithoutPaletteOrMasks)
     }
 }
 
+// A view's copy is refreshed only where the picture changed: the area's
+// pixels take the expected colours, every other byte keeps its old value.
+TEST(DisplayFormat, AreaConversionTouchesOnlyTheAreaClippedToThePicture)
+{
+    const uint8_t untouched = 0xA5;
+    for (const Layout& layout : layouts) {
+        const Bitmap source = fixture(layout, false);
+        const int32_t width = source.width(), height = source.height();
+        const picture::Rect areas[] = {{1, 0, width, 1}, {-7, height - 1, 1, height + 9}};
+        for (const picture::Rect& area : areas) {
+            SCOPED_TRACE(layout.what + ", area from column " + std::to_string(area.Left));
+            Bitmap display(width, height, 24);
+            display.topDown = true;
+            std::memset(display.storedRows(), untouched, display.pixelBytes());
+            picture::convertArea(source, display, area);
+            for (int32_t y = 0; y < height; ++y) {
+                for (int32_t x = 0; x < width; ++x) {
+                    const bool inside = x >= area.Left && x < area.Right && y >= area.Top && y < area.Bottom;
+                    const uint8_t* shown = display.row(y) + 3 * x;
+                    const uint8_t* expected = layout.expected[size_t(y)].data() + 3 * x;
+                    for (int c = 0; c < 3; ++c)
+                        EXPECT_EQ(shown[c], inside ? expected[c] : untouched) << x << "," << y;
+                }
+            }
+        }
+    }
+}
+
 TEST(DisplayFormat, PictureWithoutPixelsStaysEmpty)
 {
     Bitmap display = picture::toDisplayFormat(Bitmap(0, 3, 8));
