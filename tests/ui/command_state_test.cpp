@@ -1,0 +1,147 @@
+// Which commands are offered, recomputed whenever the active form changes:
+// a table of states along one session with several documents.
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QTest>
+#include <functional>
+#include <string>
+
+#include "DocumentFixture.h"
+#include "platform/SpeedButton.h"
+
+namespace {
+
+// The states that move together, and the ones that move on their own.
+struct CommandState {
+    bool documentCommands;  // close, save, save as, copy, the save and copy buttons, arrange, minimise all
+    bool areaCommands;      // the ten presets, the five size buttons, the special copy submenu
+    bool enlarge;
+    bool reduce;
+    std::string zoomText;
+    bool wallpaper;  // both wallpaper items
+
+    friend bool operator==(const CommandState&, const CommandState&) = default;
+    friend std::ostream& operator<<(std::ostream& out, const CommandState& s)
+    {
+        return out << "documents " << s.documentCommands << ", area " << s.areaCommands << ", enlarge " << s.enlarge
+                   << ", reduce " << s.reduce << ", zoom text \"" << s.zoomText << "\", wallpaper " << s.wallpaper;
+    }
+};
+
+// Reads the state off the form; a group counts only when all its members agree.
+CommandState stateOf(const TMainForm& f, std::string& disagreement)
+{
+    auto together = [&](const char* group, std::initializer_list<bool> members) {
+        const bool first = *members.begin();
+        for (bool member : members)
+            if (member != first)
+                disagreement += group;
+        return first;
+    };
+    return {
+        together("documents ", {f.FileCloseItem->isEnabled(), f.FileSaveItem->isEnabled(), f.FileSaveAsItem->isEnabled(),
+                                f.CopyItem->isEnabled(), f.SaveBtn->isEnabled(), f.CopyBtn->isEnabled(),
+                                f.WindowArrangeItem->isEnabled(), f.WindowMinimizeItem->isEnabled()}),
+        together("area ", {f.A640->isEnabled(), f.A800->isEnabled(), f.A1024->isEnabled(), f.A1152->isEnabled(),
+                           f.A1280->isEnabled(), f.B320->isEnabled(), f.B400->isEnabled(), f.B512->isEnabled(),
+                           f.B576->isEnabled(), f.B640->isEnabled(), f.SpeedButton1->isEnabled(),
+                           f.SpeedButton2->isEnabled(), f.SpeedButton3->isEnabled(), f.SpeedButton4->isEnabled(),
+                           f.SpeedButton5->isEnabled(), f.mSCopy->menuAction()->isEnabled()}),
+        f.mLarge->isEnabled(),
+        f.mSmall->isEnabled(),
+        f.StaticText1->text().toStdString(),
+        together("wallpaper ", {f.mWP->isEnabled(), f.mTile->isEnabled()}),
+    };
+}
+
+struct Row {
+    const char* what;
+    std::function<void(TMainForm&)> act;
+    CommandState expected;
+};
+
+TMDIChild* document(TMainForm& form, const char* name)
+{
+    for (TMDIChild* doc : form.MDIChildren())
+        if (doc->windowTitle() == QString::fromUtf8(name))
+            return doc;
+    return nullptr;
+}
+
+void activate(TMainForm& form, const char* name)
+{
+    form.mdiArea()->setActiveSubWindow(document(form, name));
+}
+
+void closeDocument(TMainForm& form, const char* name)
+{
+    document(form, name)->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+void open(TMainForm& form, const char* name)
+{
+    testdoc::documentWith(form, QString::fromUtf8(name), testdoc::patterned(64, 48));
+}
+
+// One session, row after row; each row's state follows from the ones before.
+const Row session[] = {
+    {"at start", [](TMainForm&) {}, {false, false, false, false, "", false}},
+    {"a bitmap opened", [](TMainForm& f) { open(f, "/p/Sea.BmP"); }, {true, true, false, true, "100%", true}},
+    {"reduced to 50 %", [](TMainForm& f) { f.mSmallClick(); }, {true, true, true, true, "50%", true}},
+    {"a JPEG opened", [](TMainForm& f) { open(f, "/p/storm.jpg"); }, {true, true, false, true, "100%", false}},
+    {"reduced to 25 %", [](TMainForm& f) { f.mSmallClick(), f.mSmallClick(); }, {true, true, true, false, "25%", false}},
+    {"back to the bitmap", [](TMainForm& f) { activate(f, "/p/Sea.BmP"); }, {true, true, true, true, "50%", true}},
+    {"a window a failed open left", [](TMainForm& f) { f.NewChild(QStringLiteral("/p/broken.bmp")); },
+     {true, true, true, true, "", true}},
+    {"back to the JPEG", [](TMainForm& f) { activate(f, "/p/storm.jpg"); }, {true, true, true, false, "25%", false}},
+    {"a pasted picture", [](TMainForm& f) { open(f, "New Image"); }, {true, true, false, true, "100%", false}},
+    {"a JPEG file named .jpeg", [](TMainForm& f) { open(f, "/p/a.jpeg"); }, {true, true, false, true, "100%", false}},
+    {"closing all but the bitmap",
+     [](TMainForm& f) {
+         for (const char* name : {"/p/a.jpeg", "New Image", "/p/broken.bmp", "/p/storm.jpg"})
+             closeDocument(f, name);
+     },
+     {true, true, true, true, "50%", true}},
+    {"closing the last document", [](TMainForm& f) { closeDocument(f, "/p/Sea.BmP"); },
+     {false, true, true, true, "50%", true}},
+};
+
+}  // namespace
+
+using CommandStates = MainFormFixture;
+
+TEST_F(CommandStates, FollowTheActiveDocumentThroughASession)
+{
+    for (const Row& row : session) {
+        SCOPED_TRACE(row.what);
+        row.act(*form);
+        std::string disagreement;
+        EXPECT_EQ(stateOf(*form, disagreement), row.expected);
+        EXPECT_EQ(disagreement, "");
+    }
+    for (QAction* hidden : {form->FileNewItem, form->CutItem, form->FitSize, form->WindowCascadeItem,
+                            form->WindowTileItem, form->mS2})
+        EXPECT_FALSE(hidden->isVisible()) << hidden->text().toStdString();
+}
+
+// A command may set items itself (Save As enables the wallpaper items even
+// for a JPEG); the next change of the active form, here another window
+// taking the focus and giving it back, applies the rules again.
+TEST_F(CommandStates, AnotherWindowTakingAndGivingBackTheFocusRecomputes)
+{
+    open(*form, "/p/storm.jpg");
+    form->mWP->setEnabled(true);
+    form->mTile->setEnabled(true);
+
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    EXPECT_FALSE(form->mWP->isEnabled());
+    EXPECT_FALSE(form->mTile->isEnabled());
+}
