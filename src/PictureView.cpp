@@ -61,7 +61,8 @@ QImage imageOverMemory(const Bitmap& bitmap, QImage::Format format)
 PictureView::PictureView(QWidget* parent) : QWidget(parent)
 {
     setMouseTracking(true);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    // Every exposed pixel is painted here, so nothing beneath is painted first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void PictureView::showBitmap(const Bitmap* bitmap)
@@ -125,35 +126,70 @@ QRect PictureView::viewAreaOf(const QRect& pictureArea) const
     return scaled.toAlignedRect().adjusted(-1, -1, 1, 1) & rect();
 }
 
-// The picture pixels (x, y from the top left) that a rectangle of the view shows.
-QRectF PictureView::pictureAreaOf(const QRectF& viewArea) const
+// Each view pixel shows one picture pixel, the nearest-neighbour choice:
+// view pixel x of a view w wide over a picture W wide shows column x * W / w.
+std::vector<int> PictureView::picturePositions(int from, int count, int viewSize, int pictureSize)
 {
-    const qreal sx = qreal(image_.width()) / width();
-    const qreal sy = qreal(image_.height()) / height();
-    return {viewArea.x() * sx, viewArea.y() * sy, viewArea.width() * sx, viewArea.height() * sy};
+    std::vector<int> positions(size_t(std::max(count, 0)));
+    for (int i = 0; i < count; ++i)
+        positions[size_t(i)] = int(qint64(from + i) * pictureSize / viewSize);
+    return positions;
 }
 
-// Only the exposed parts are drawn from the picture: a frame step on a
-// reduced view of a large picture reads a few strips of it, not all of it.
+// One row of view pixels from picture row `row` (as seen, from the top).
+void PictureView::sampleRow(int row, const std::vector<int>& columns, QRgb* out) const
+{
+    const int stored = shownBitmap().topDown ? row : image_.height() - 1 - row;
+    const uchar* line = image_.constScanLine(stored);
+    switch (image_.format()) {
+    case QImage::Format_BGR888:
+        for (size_t i = 0; i < columns.size(); ++i) {
+            const uchar* p = line + 3 * columns[i];
+            out[i] = qRgb(p[2], p[1], p[0]);
+        }
+        break;
+    case QImage::Format_RGB32:
+        for (size_t i = 0; i < columns.size(); ++i)
+            out[i] = reinterpret_cast<const QRgb*>(line)[columns[i]] | 0xFF000000;
+        break;
+    default:
+        for (size_t i = 0; i < columns.size(); ++i)
+            out[i] = image_.pixel(columns[i], stored);
+        break;
+    }
+}
+
+// The view pixels of a rectangle of the view, read from the picture.
+QImage PictureView::viewPixels(const QRect& area) const
+{
+    QImage pixels(area.size(), QImage::Format_RGB32);
+    const std::vector<int> columns = picturePositions(area.x(), area.width(), width(), image_.width());
+    const std::vector<int> rows = picturePositions(area.y(), area.height(), height(), image_.height());
+    for (int j = 0; j < area.height(); ++j)
+        sampleRow(rows[size_t(j)], columns, reinterpret_cast<QRgb*>(pixels.scanLine(j)));
+    return pixels;
+}
+
+// Only the exposed parts are read from the picture, and they are scaled here
+// rather than by the painter: a frame step then costs what its strips cost,
+// whatever the picture's size and scale. They are handed to the painter in
+// bands of a few rows: Qt's raster engine gives a taller fill to its worker
+// threads, and for the thin strips of a frame step waking them costs far
+// more than the drawing.
 void PictureView::paintEvent(QPaintEvent* event)
 {
-    if (image_.isNull() || width() <= 0 || height() <= 0)
-        return;
+    constexpr int bandRows = 48;
     QPainter painter(this);
-    // A bottom-up bitmap is read as stored and turned the right way up here.
-    const bool bottomUp = !shownBitmap().topDown;
-    if (bottomUp) {
-        painter.translate(0, height());
-        painter.scale(1, -1);
+    if (image_.isNull()) {
+        painter.fillRect(event->rect(), palette().window());
+        return;
     }
     for (const QRect& exposed : event->region()) {
-        QRectF target(exposed);
-        QRectF source = pictureAreaOf(target);
-        if (bottomUp) {
-            target.moveTop(height() - target.bottom());
-            source.moveTop(image_.height() - source.bottom());
+        const QRect area = exposed & rect();
+        for (int top = area.top(); top <= area.bottom(); top += bandRows) {
+            const QRect band(area.left(), top, area.width(), std::min(bandRows, area.bottom() + 1 - top));
+            painter.drawImage(band.topLeft(), viewPixels(band));
         }
-        painter.drawImage(target, image_, source);
     }
 }
 

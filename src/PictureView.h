@@ -6,6 +6,7 @@
 // that show it, so a frame step costs the same on any size of picture.
 #include <QImage>
 #include <QWidget>
+#include <vector>
 
 #include "picture/Bitmap.h"
 
@@ -40,7 +41,9 @@ private:
     void rebuildImage();
     const picture::Bitmap& shownBitmap() const;
     QRect viewAreaOf(const QRect& pictureArea) const;
-    QRectF pictureAreaOf(const QRectF& viewArea) const;
+    static std::vector<int> picturePositions(int from, int count, int viewSize, int pictureSize);
+    void sampleRow(int row, const std::vector<int>& columns, QRgb* out) const;
+    QImage viewPixels(const QRect& area) const;
 
     const picture::Bitmap* bitmap_ = nullptr;
     picture::Bitmap displayCopy_;  // the bitmap converted, for layouts Qt cannot read as they are
