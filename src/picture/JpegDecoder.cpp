@@ -43,6 +43,8 @@ Decompressor& decompressorOf(void* context)
     return *static_cast<Decompressor*>(context);
 }
 
+// libjpeg has no message of its own for too many scans; "Requested features
+// are incompatible" comes nearest.
 void refuseEndlessScans(j_common_ptr object)
 {
     auto* info = reinterpret_cast<j_decompress_ptr>(object);
