@@ -1,0 +1,159 @@
+#include "JpegDecoder.h"
+
+#include <algorithm>
+
+#include "Error.h"
+#include "FileIo.h"
+#include "JpegErrorTrap.h"
+
+#include <jerror.h>
+
+namespace picture {
+
+namespace {
+
+constexpr int grayLevels = 236;
+constexpr JDIMENSION rowsPerCall = 16;
+
+// Each scan of a multi-scan file passes over the whole picture again; a file
+// with absurdly many scans would keep the program busy for minutes.
+constexpr int maxScans = 500;
+// A multi-scan file keeps all its DCT coefficients in memory while it is
+// read. libjpeg may use no more than the largest picture the program makes.
+constexpr long maxLibjpegMemory = long(maxPixelBytes);
+
+// Everything libjpeg and the trapped steps share: a plain struct, so that
+// no destructor lives where libjpeg may jump out.
+struct Decompressor {
+    jpeg_decompress_struct info;
+    jpeg::ErrorTrap trap;
+    jpeg_progress_mgr progress;
+    const uint8_t* data;
+    size_t size;
+    uint8_t* topRow;    // row 0 of the picture being filled
+    ptrdiff_t rowStep;  // from one row to the next one down
+};
+
+Decompressor& decompressorOf(void* context)
+{
+    return *static_cast<Decompressor*>(context);
+}
+
+void refuseEndlessScans(j_common_ptr object)
+{
+    auto* info = reinterpret_cast<j_decompress_ptr>(object);
+    if (info->input_scan_number > maxScans)
+        ERREXIT(info, JERR_NOTIMPL);
+}
+
+void create(void* context)
+{
+    Decompressor& d = decompressorOf(context);
+    jpeg_create_decompress(&d.info);
+    d.info.mem->max_memory_to_use = maxLibjpegMemory;
+    d.progress.progress_monitor = refuseEndlessScans;
+    d.info.progress = &d.progress;
+}
+
+// An empty file is refused here, with libjpeg's JERR_INPUT_EMPTY.
+void attachSource(void* context)
+{
+    Decompressor& d = decompressorOf(context);
+    jpeg_mem_src(&d.info, d.data, static_cast<unsigned long>(d.size));
+}
+
+void readHeader(void* context)
+{
+    jpeg_read_header(&decompressorOf(context).info, TRUE);
+}
+
+bool isGrayscale(const jpeg_decompress_struct& info)
+{
+    return info.out_color_space == JCS_GRAYSCALE;
+}
+
+// Full size, islow DCT, fancy upsampling and block smoothing. Gray files are
+// quantised in one pass; everything else is asked for as BGR, which libjpeg
+// refuses for four-component files with JERR_CONVERSION_NOTIMPL. A
+// progressive file is decoded once after all its scans are read: the picture
+// equals its final pass.
+void chooseOutput(void* context)
+{
+    jpeg_decompress_struct& info = decompressorOf(context).info;
+    info.scale_num = 1;
+    info.scale_denom = 1;
+    info.dct_method = JDCT_ISLOW;
+    info.do_fancy_upsampling = TRUE;
+    info.do_block_smoothing = TRUE;
+    info.buffered_image = FALSE;
+    if (isGrayscale(info)) {
+        info.quantize_colors = TRUE;
+        info.desired_number_of_colors = grayLevels;
+        info.two_pass_quantize = FALSE;
+        info.dither_mode = JDITHER_FS;
+    } else {
+        info.out_color_space = JCS_EXT_BGR;
+    }
+    jpeg_calc_output_dimensions(&info);
+}
+
+void decodeRows(void* context)
+{
+    Decompressor& d = decompressorOf(context);
+    jpeg_start_decompress(&d.info);
+    JSAMPROW rows[rowsPerCall];
+    while (d.info.output_scanline < d.info.output_height) {
+        JDIMENSION first = d.info.output_scanline;
+        JDIMENSION count = std::min(rowsPerCall, d.info.output_height - first);
+        for (JDIMENSION i = 0; i < count; ++i)
+            rows[i] = d.topRow + ptrdiff_t(first + i) * d.rowStep;
+        if (jpeg_read_scanlines(&d.info, rows, count) == 0)
+            break;  // cannot happen with a memory source; jpeg_finish_decompress then fails
+    }
+    jpeg_finish_decompress(&d.info);
+}
+
+// The Bitmap constructor refuses a picture beyond the bounds before allocating.
+Bitmap allocatePicture(const jpeg_decompress_struct& info)
+{
+    return Bitmap(int32_t(info.output_width), int32_t(info.output_height), uint16_t(8 * info.output_components));
+}
+
+std::vector<PaletteEntry> grayPalette(const jpeg_decompress_struct& info)
+{
+    std::vector<PaletteEntry> palette;
+    for (int i = 0; i < info.actual_number_of_colors; ++i) {
+        uint8_t level = info.colormap[0][i];
+        palette.push_back({level, level, level, 0});
+    }
+    return palette;
+}
+
+}  // namespace
+
+Bitmap decodeJpeg(std::span<const uint8_t> bytes)
+{
+    Decompressor d{};
+    d.data = bytes.data();
+    d.size = bytes.size();
+    d.info.err = jpeg::installErrorTrap(d.trap);
+    jpeg::DestroyOnExit destroy(reinterpret_cast<j_common_ptr>(&d.info));
+    jpeg::runOrThrow(d.trap, create, &d, ErrorKind::Jpeg);
+    jpeg::runOrThrow(d.trap, attachSource, &d, ErrorKind::Jpeg);
+    jpeg::runOrThrow(d.trap, readHeader, &d, ErrorKind::JpegHeader);
+    jpeg::runOrThrow(d.trap, chooseOutput, &d, ErrorKind::Jpeg);
+    Bitmap picture = allocatePicture(d.info);
+    d.topRow = picture.row(0);
+    d.rowStep = picture.topDown ? ptrdiff_t(picture.stride()) : -ptrdiff_t(picture.stride());
+    jpeg::runOrThrow(d.trap, decodeRows, &d, ErrorKind::Jpeg);
+    if (isGrayscale(d.info))
+        picture.palette = grayPalette(d.info);
+    return picture;
+}
+
+Bitmap loadJpegFile(const std::string& path)
+{
+    return decodeJpeg(readFile(path));
+}
+
+}  // namespace picture

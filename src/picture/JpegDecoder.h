@@ -1,0 +1,25 @@
+#pragma once
+// JPEG files decoded through libjpeg into a picture of the display format:
+// colour files to 24 bits (BGR rows), one-component files to an 8-bit picture
+// of 236 gray levels with Floyd-Steinberg dither and that palette.
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "Bitmap.h"
+
+namespace picture {
+
+// Throws Error(JpegHeader, "JPEG error #n") when the header cannot be read
+// (not a JPEG file, cut off before its first scan, 12-bit precision), and
+// Error(Jpeg, "JPEG error #n") when the file is empty or decoding fails after
+// a good header (four-component CMYK/YCCK files among them); n is libjpeg's
+// message code. A picture beyond the size bounds is refused before anything
+// is allocated, as InvalidGraphic. Warnings are ignored: a truncated file
+// decodes, its missing part gray.
+Bitmap decodeJpeg(std::span<const uint8_t> bytes);
+
+// decodeJpeg of the whole file; throws Error(OpenFailed) when it cannot be read.
+Bitmap loadJpegFile(const std::string& path);
+
+}  // namespace picture

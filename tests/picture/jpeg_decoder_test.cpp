@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include <algorithm>
+#include <sstream>
+
+#include "jpeg_oracle.h"
+#include "picture/Error.h"
+#include "picture/JpegDecoder.h"
+
+using picture::ErrorKind;
+using namespace oracle;
+
+namespace {
+
+class DecodesLikeDjpeg : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(DecodesLikeDjpeg, ColourFilesToTheSameBgrPixels)
+{
+    TempFolder folder;
+    std::vector<uint8_t> jpeg = readBytes(testFile(GetParam()));
+    picture::Bitmap decoded = picture::decodeJpeg(jpeg);
+    EXPECT_TRUE(samePixels(decoded, djpegPnm(folder, jpeg)));
+    EXPECT_TRUE(decoded.palette.empty());
+    EXPECT_FALSE(decoded.topDown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DecodesLikeDjpeg,
+                         ::testing::Values("jpeg/testorig.jpg", "jpeg/testimgint.jpg", "jpeg/testimgcrop.jpg",
+                                           "jpeg/testimgp.jpg", "jpeg/testimgari.jpg", "photos/storm.jpg",
+                                           "photos/eveningglow.jpg"));
+
+std::vector<uint8_t> grayIndices(const picture::Bitmap& picture)
+{
+    std::vector<uint8_t> indices;
+    for (int32_t y = 0; y < picture.height(); ++y)
+        indices.insert(indices.end(), picture.row(y), picture.row(y) + picture.width());
+    return indices;
+}
+
+class GrayLikeDjpeg : public ::testing::TestWithParam<const char*> {};
+
+// djpeg pads its colour table to 256 entries with zeros.
+TEST_P(GrayLikeDjpeg, OneComponentFilesTo236DitheredLevels)
+{
+    std::string path = testFile(GetParam());
+    IndexedBmp expected = parseIndexedBmp(
+        commandOutput("djpeg -bmp -colors 236 -dither fs -onepass " + shellQuoted(path) + " 2>/dev/null"));
+    picture::Bitmap decoded = picture::loadJpegFile(path);
+    ASSERT_EQ(decoded.bitsPerPixel(), 8);
+    ASSERT_EQ(decoded.width(), expected.width);
+    ASSERT_EQ(decoded.height(), expected.height);
+    ASSERT_EQ(decoded.palette.size(), 236u);
+    ASSERT_EQ(expected.palette.size(), 256u);
+    EXPECT_TRUE(std::equal(decoded.palette.begin(), decoded.palette.end(), expected.palette.begin()));
+    EXPECT_TRUE(std::all_of(expected.palette.begin() + 236, expected.palette.end(),
+                            [](const picture::PaletteEntry& e) { return e == picture::PaletteEntry{}; }));
+    EXPECT_TRUE(grayIndices(decoded) == expected.indices);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, GrayLikeDjpeg, ::testing::Values("jpeg/testimggray.jpg", "photos/grey.jpg"));
+
+TEST(JpegDecoder, TruncatedFileDecodesAsDjpegDecodesIt)
+{
+    TempFolder folder;
+    for (double part : {0.3, 0.7}) {
+        SCOPED_TRACE(part);
+        for (const char* file : {"jpeg/testorig.jpg", "jpeg/testimgp.jpg"}) {
+            SCOPED_TRACE(file);
+            std::vector<uint8_t> jpeg = readBytes(testFile(file));
+            jpeg.resize(size_t(double(jpeg.size()) * part));
+            EXPECT_TRUE(samePixels(picture::decodeJpeg(jpeg), djpegPnm(folder, jpeg)));
+        }
+    }
+}
+
+// --- refusals -----------------------------------------------------------------
+
+struct Refusal {
+    std::string what;
+    std::vector<uint8_t> bytes;
+    ErrorKind kind;
+    int code;
+};
+
+void expectRefused(const Refusal& refusal)
+{
+    SCOPED_TRACE(refusal.what);
+    try {
+        picture::decodeJpeg(refusal.bytes);
+        ADD_FAILURE() << "decoded";
+    } catch (const picture::Error& error) {
+        EXPECT_EQ(error.kind(), refusal.kind);
+        EXPECT_EQ(error.what(), "JPEG error #" + std::to_string(refusal.code));
+    }
+}
+
+std::vector<uint8_t> firstBytes(const char* file, size_t count)
+{
+    std::vector<uint8_t> bytes = readBytes(testFile(file));
+    bytes.resize(count);
+    return bytes;
+}
+
+// Offset of the first marker 0xFF `code` in a JPEG file.
+size_t markerAt(const std::vector<uint8_t>& jpeg, uint8_t code)
+{
+    for (size_t i = 0; i + 1 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == code)
+            return i;
+    ADD_FAILURE() << "no marker " << int(code);
+    return 0;
+}
+
+// Every marker of one kind turned into a comment. Outside markers an 0xFF
+// byte is always followed by 0x00 or a restart code.
+std::vector<uint8_t> withoutMarkers(uint8_t code, std::vector<uint8_t> jpeg)
+{
+    for (size_t i = 0; i + 1 < jpeg.size(); ++i)
+        if (jpeg[i] == 0xFF && jpeg[i + 1] == code)
+            jpeg[i + 1] = 0xFE;
+    return jpeg;
+}
+
+// A small file written by libjpeg itself: a 64 x 32 gradient of `components`
+// samples per pixel, the settings given after jpeg_set_defaults.
+template <class Configure>
+std::vector<uint8_t> writtenByLibjpeg(int components, J_COLOR_SPACE input, Configure configure)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr errors{};
+    info.err = jpeg_std_error(&errors);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = 64;
+    info.image_height = 32;
+    info.input_components = components;
+    info.in_color_space = input;
+    jpeg_set_defaults(&info);
+    configure(info);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<uint8_t> row(64 * size_t(components));
+    while (info.next_scanline < info.image_height) {
+        for (size_t i = 0; i < row.size(); ++i)
+            row[i] = uint8_t(i * 3 + info.next_scanline * 5);
+        JSAMPROW rows[1] = {row.data()};
+        jpeg_write_scanlines(&info, rows, 1);
+    }
+    jpeg_finish_compress(&info);
+    std::vector<uint8_t> bytes(buffer, buffer + size);
+    jpeg_destroy_compress(&info);
+    std::free(buffer);
+    return bytes;
+}
+
+std::vector<uint8_t> fourComponentJpeg(J_COLOR_SPACE space)
+{
+    return writtenByLibjpeg(4, JCS_CMYK, [space](jpeg_compress_struct& info) { jpeg_set_colorspace(&info, space); });
+}
+
+TEST(JpegDecoder, RefusalsTellAnUnreadableHeaderFromALaterFailure)
+{
+    std::string text = "this is not a JPEG file";
+    std::vector<Refusal> refusals = {
+        {"text", {text.begin(), text.end()}, ErrorKind::JpegHeader, JERR_NO_SOI},
+        {"only the start-of-image marker", firstBytes("jpeg/testorig.jpg", 2), ErrorKind::JpegHeader, JERR_NO_IMAGE},
+        {"cut off before the first scan", firstBytes("jpeg/testorig.jpg", 300), ErrorKind::JpegHeader,
+         JERR_SOF_NO_SOS},
+        {"12-bit", readBytes(testFile("jpeg/testorig12.jpg")), ErrorKind::JpegHeader, JERR_BAD_PRECISION},
+        {"12-bit", readBytes(testFile("jpeg/monkey12.jpg")), ErrorKind::JpegHeader, JERR_BAD_PRECISION},
+        {"empty", {}, ErrorKind::Jpeg, JERR_INPUT_EMPTY},
+        {"no quantisation tables", withoutMarkers(0xDB, readBytes(testFile("jpeg/testorig.jpg"))), ErrorKind::Jpeg,
+         JERR_NO_QUANT_TABLE},
+        {"CMYK", fourComponentJpeg(JCS_CMYK), ErrorKind::Jpeg, JERR_CONVERSION_NOTIMPL},
+        {"YCCK", fourComponentJpeg(JCS_YCCK), ErrorKind::Jpeg, JERR_CONVERSION_NOTIMPL},
+    };
+    for (const Refusal& refusal : refusals)
+        expectRefused(refusal);
+}
+
+}  // namespace
+
+namespace {
+
+// The frame header's height and width replaced; the data stays that of the small picture.
+std::vector<uint8_t> withSize(std::vector<uint8_t> jpeg, uint8_t frameMarker, uint16_t width, uint16_t height)
+{
+    size_t frame = markerAt(jpeg, frameMarker);
+    jpeg.at(frame + 5) = uint8_t(height >> 8);
+    jpeg.at(frame + 6) = uint8_t(height);
+    jpeg.at(frame + 7) = uint8_t(width >> 8);
+    jpeg.at(frame + 8) = uint8_t(width);
+    return jpeg;
+}
+
+std::vector<uint8_t> cjpeg(const std::string& options)
+{
+    return commandOutput("cjpeg " + options + " " + shellQuoted(testFile("jpeg/testorig.ppm")));
+}
+
+// A gray progressive file sending each AC coefficient on its own, first with
+// its low `lowBits` bits held back and then one refinement scan per bit:
+// 1 + 63 * (lowBits + 1) scans, all of them valid.
+std::vector<uint8_t> manyScans(int lowBits)
+{
+    std::vector<jpeg_scan_info> scans{{1, {0}, 0, 0, 0, 0}};
+    for (int k = 1; k < 64; ++k) {
+        scans.push_back({1, {0}, k, k, 0, lowBits});
+        for (int bit = lowBits; bit > 0; --bit)
+            scans.push_back({1, {0}, k, k, bit, bit - 1});
+    }
+    return writtenByLibjpeg(1, JCS_GRAYSCALE, [&scans](jpeg_compress_struct& info) {
+        info.scan_info = scans.data();
+        info.num_scans = int(scans.size());
+    });
+}
+
+TEST(JpegDecoder, FileWithAbsurdlyManyScansIsRefused)
+{
+    TempFolder folder;
+    std::vector<uint8_t> many = manyScans(5);  // 379 scans
+    writeBytes(folder / "many.jpg", many);
+    IndexedBmp expected = parseIndexedBmp(commandOutput(
+        "djpeg -bmp -colors 236 -dither fs -onepass " + shellQuoted(folder / "many.jpg") + " 2>/dev/null"));
+    EXPECT_TRUE(grayIndices(picture::decodeJpeg(many)) == expected.indices);
+
+    expectRefused({"694 scans", manyScans(10), ErrorKind::Jpeg, JERR_NOTIMPL});
+}
+
+// A multi-scan file holds every coefficient until its last scan: 2 bytes per
+// sample, twice the gray picture itself, past what libjpeg may use.
+TEST(JpegDecoder, MultiScanFileNeedingTooMuchMemoryIsRefusedBeforeDecoding)
+{
+    TempFolder folder;
+    std::vector<uint8_t> large = withSize(cjpeg("-grayscale -progressive"), 0xC2, 65500, 16000);
+    expectRefused({"coefficients of 65500 x 16000", large, ErrorKind::Jpeg, JERR_NO_BACKING_STORE});
+}
+
+TEST(JpegDecoder, PictureBeyondTheSizeBoundIsRefusedAsInvalid)
+{
+    std::vector<uint8_t> large = withSize(readBytes(testFile("jpeg/testorig.jpg")), 0xC0, 65000, 65000);
+    try {
+        picture::decodeJpeg(large);
+        ADD_FAILURE() << "decoded";
+    } catch (const picture::Error& error) {
+        EXPECT_EQ(error.kind(), ErrorKind::InvalidGraphic);
+        EXPECT_EQ(error.what(), picture::messages::invalidBitmap);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "jpeg_oracle.h"
+#include "picture/Error.h"
+#include "picture/JpegDecoder.h"
+#include "picture/JpegEncoder.h"
+
+using picture::Bitmap;
+using picture::ErrorKind;
+using namespace oracle;
+
+namespace {
+
+std::vector<uint8_t> cjpegOf(const TempFolder& folder, const Bitmap& picture)
+{
+    writeBytes(folder / "pixels.ppm", ppmOf(picture));
+    return commandOutput("cjpeg -quality 90 " + shellQuoted(folder / "pixels.ppm"));
+}
+
+Bitmap topDownCopy(const Bitmap& picture)
+{
+    Bitmap copy(picture.width(), picture.height(), picture.bitsPerPixel());
+    copy.topDown = true;
+    for (int32_t y = 0; y < picture.height(); ++y)
+        std::memcpy(copy.row(y), picture.row(y), picture.stride());
+    return copy;
+}
+
+TEST(JpegEncoder, WritesWhatCjpegWritesForTheSamePixels)
+{
+    TempFolder folder;
+    Bitmap odd = picture::loadJpegFile(testFile("jpeg/testorig.jpg"));  // 227 pixels wide: padded rows
+    Bitmap photo = picture::loadJpegFile(testFile("photos/storm.jpg"));
+    Bitmap gray = picture::loadJpegFile(testFile("jpeg/testimggray.jpg"));  // 8 bits with a palette
+    Bitmap dot(1, 1, 24);
+    std::memcpy(dot.row(0), "\x10\x80\xF0", 3);
+    struct Case {
+        const char* what;
+        const Bitmap& picture;
+    };
+    Bitmap oddTopDown = topDownCopy(odd);
+    for (const Case& c : {Case{"odd width", odd}, Case{"top-down rows", oddTopDown}, Case{"photo", photo},
+                          Case{"palette picture", gray}, Case{"one pixel", dot}}) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> encoded = picture::encodeJpeg(c.picture);
+        EXPECT_TRUE(encoded == cjpegOf(folder, c.picture)) << encoded.size() << " bytes";
+    }
+}
+
+TEST(JpegEncoder, SaveWritesTheEncodedFile)
+{
+    TempFolder folder;
+    Bitmap picture = picture::loadJpegFile(testFile("jpeg/testimgp.jpg"));
+    std::string path = (folder / "saved.jpg").string();
+    picture::saveJpegFile(path, picture);
+    EXPECT_TRUE(readBytes(path) == cjpegOf(folder, picture));
+}
+
+// Saving refuses a picture without pixels and leaves the file as it was.
+TEST(JpegEncoder, PictureWithoutPixelsIsRefusedAndNothingIsWritten)
+{
+    TempFolder folder;
+    std::string path = (folder / "kept.jpg").string();
+    std::vector<uint8_t> before{1, 2, 3};
+    writeBytes(path, before);
+    for (const Bitmap& empty : {Bitmap(), Bitmap(0, 5, 24), Bitmap(7, 0, 8)}) {
+        try {
+            picture::saveJpegFile(path, empty);
+            ADD_FAILURE() << "saved";
+        } catch (const picture::Error& error) {
+            EXPECT_EQ(error.kind(), ErrorKind::EmptyPicture);
+            EXPECT_EQ(error.what(), picture::messages::emptyPicture);
+        }
+    }
+    EXPECT_EQ(readBytes(path), before);
+}
+
+}  // namespace
