@@ -39,9 +39,7 @@ std::vector<Rect> MoveFrame(FrameState& frame, Bitmap& picture, const Rect& r)
 
 std::vector<Rect> SetPresetArea(FrameState& frame, Bitmap& picture, int32_t width, int32_t height)
 {
-    frame.PresetRect = {0, 0, width, height};
-    UpdateAspect(frame);
-    auto touched = MoveFrame(frame, picture, presetPlacement(sizeOf(picture), width, height));
+    auto touched = MoveFrame(frame, picture, choosePreset(frame, sizeOf(picture), width, height));
     frame.HasSelection = true;
     return touched;
 }
