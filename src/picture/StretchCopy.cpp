@@ -13,16 +13,17 @@ namespace {
 
 // Rows are matched centre to centre, as nearest-neighbour sampling does: the
 // source row (counted from the source rectangle's top) under the centre of
-// destination row d, when `from` rows become `to`.
+// destination row d, when `from` rows become `to`. A centre that falls
+// exactly on the line between two rows takes the upper one.
 int64_t sourceRowAt(int64_t d, int64_t from, int64_t to)
 {
-    return (2 * d + 1) * from / (2 * to);
+    return ((2 * d + 1) * from - 1) / (2 * to);
 }
 
-// The destination row under the centre of source row s.
+// The destination row under the centre of source row s, alike.
 int64_t destinationRowAt(int64_t s, int64_t from, int64_t to)
 {
-    return (2 * s + 1) * to / (2 * from);
+    return ((2 * s + 1) * to - 1) / (2 * from);
 }
 
 // Growing (or keeping the height): each row is a copy of one source row.
