@@ -31,9 +31,12 @@ std::vector<Rect> MoveFrame(FrameState& frame, Bitmap& picture, const Rect& r)
 {
     std::vector<Rect> touched;
     if (frame.HasSelection)
-        appendTouched(touched, drawOutline(picture, frame.Selection));
+        appendTouched(touched, outlineStrips(picture, frame.Selection));
     frame.Selection = r;
-    appendTouched(touched, drawOutline(picture, frame.Selection));
+    appendTouched(touched, outlineStrips(picture, frame.Selection));
+    // Erasing the old outline and drawing the new one in one sweep: XOR does
+    // not care about the order, and rows shared by both are touched once.
+    invertStrips(picture, touched);
     return touched;
 }
 
