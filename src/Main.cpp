@@ -1,0 +1,460 @@
+#include "Main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStatusTipEvent>
+#include <QVBoxLayout>
+#include <new>
+
+#include "ChildWin.h"
+#include "about.h"
+#include "picture/Error.h"
+#include "platform/ErrorBox.h"
+#include "platform/Fonts.h"
+#include "platform/SpeedButton.h"
+
+namespace {
+
+const char* const openFilter =
+    "ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)|*.BMP|JPEGﾌｧｲﾙ(*jpeg, *.jpg)|*.JPEG;*.JPG|"
+    "すべての壁紙(*.bmp,*.jpeg.*.jpg)|*.BMP;*.JPEG;*.JPG";
+const char* const saveFilter = "ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)|*.bmp|JPEGﾌｧｲﾙ(*.jpg)|*.jpg";
+const char* const outOfMemory = "メモリが足りません";
+
+QString text(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+enum class Shown { Enabled, Disabled, Hidden };
+
+QAction* addItem(QMenu* menu, const char* caption, const char* hint = "", Shown shown = Shown::Enabled)
+{
+    QAction* action = menu->addAction(text(caption));
+    action->setStatusTip(text(hint));
+    action->setEnabled(shown == Shown::Enabled);
+    action->setVisible(shown != Shown::Hidden);
+    return action;
+}
+
+QMenu* addMenu(QMenuBar* bar, const char* caption, const char* hint = "")
+{
+    QMenu* menu = bar->addMenu(text(caption));
+    menu->menuAction()->setStatusTip(text(hint));
+    return menu;
+}
+
+QMenu* addSubmenu(QMenu* parent, const char* caption, bool enabled = true)
+{
+    QMenu* menu = parent->addMenu(text(caption));
+    menu->menuAction()->setEnabled(enabled);
+    return menu;
+}
+
+QPixmap glyph(const char* name)
+{
+    return QPixmap(QStringLiteral(":/glyphs/%1.png").arg(QLatin1String(name)));
+}
+
+// The caption an MDI window list shows for a document: its number as the
+// access key, then its name with any "&" kept as written.
+QString documentEntryCaption(int number, const QString& name)
+{
+    QString escaped = name;
+    escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    if (number <= 9)
+        return QStringLiteral("&%1 %2").arg(number).arg(escaped);
+    return QStringLiteral("%1 %2").arg(number).arg(escaped);
+}
+
+}  // namespace
+
+using namespace platform;
+
+TMainForm::TMainForm(Outside outside, QWidget* parent)
+    : QMainWindow(parent), outside_(std::move(outside)), MDIClient(new QMdiArea)
+{
+    Q_INIT_RESOURCE(pictrim);  // the glyphs and the icon live in a static library
+    setWindowTitle(QStringLiteral("Pictrim"));
+    // The Windows "Default" form font is the Japanese proportional Gothic.
+    QFont formFont(text(fontname::msPGothic));
+    formFont.setPixelSize(12);
+    setFont(formFont);
+
+    OpenDialog.mode = FileDialog::Mode::Open;
+    OpenDialog.filters = parseDialogFilter(text(openFilter));
+    OpenDialog.FilterIndex = 3;
+    SaveDialog.mode = FileDialog::Mode::Save;
+    SaveDialog.filters = parseDialogFilter(text(saveFilter));
+    SaveDialog.FilterIndex = 1;
+
+    buildMenus();
+    buildSpeedPanel();
+
+    MDIClient->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    MDIClient->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    auto* client = new QWidget;
+    auto* layout = new QVBoxLayout(client);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(SpeedPanel);
+    layout->addWidget(MDIClient, 1);
+    setCentralWidget(client);
+
+    StatusBar = statusBar();
+    StatusBar->setFixedHeight(19);
+
+    // The command states follow the active document from here on.
+    connect(MDIClient, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuItems(); });
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        resize(screen->availableSize() * 3 / 4);
+}
+
+TMainForm::~TMainForm()
+{
+    FormDestroy();
+}
+
+void TMainForm::FormDestroy()
+{
+    // No command-state update may run against a window being torn down.
+    disconnect(MDIClient, nullptr, this, nullptr);
+}
+
+void TMainForm::buildMenus()
+{
+    MainMenu1 = menuBar();
+
+    File1 = addMenu(MainMenu1, "ﾌｧｲﾙ(&F)", "ﾌｧｲﾙ操作に関するｺﾏﾝﾄﾞ");
+    FileNewItem = addItem(File1, "新規作成(&N)", "新規ﾌｧｲﾙの作成", Shown::Hidden);
+    FileOpenItem = addItem(File1, "開く(&O)", "既存のﾌｧｲﾙを開く");
+    FileCloseItem = addItem(File1, "閉じる(&C)", "ﾌｧｲﾙを閉じる");
+    FileSaveItem = addItem(File1, "上書き保存(&S)", "ﾌｧｲﾙを保存する");
+    FileSaveAsItem = addItem(File1, "名前を付けて保存(&A)...", "ﾌｧｲﾙに別の名前を付けて保存");
+    N1 = File1->addSeparator();
+    mWP = addItem(File1, "壁紙に設定：中央(&W)", "", Shown::Disabled);
+    mTile = addItem(File1, "壁紙に設定：タイル(&T)", "", Shown::Disabled);
+    N2 = File1->addSeparator();
+    FileExitItem = addItem(File1, "終了(&X)", "ｱﾌﾟﾘｹｰｼｮﾝの終了");
+
+    Edit1 = addMenu(MainMenu1, "編集(&E)");
+    CutItem = addItem(Edit1, "切り取り(&T)", "ｸﾘｯﾌﾟﾎﾞｰﾄﾞへ切り取り", Shown::Hidden);
+    CopyItem = addItem(Edit1, "ｺﾋﾟｰ(&C)", "ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ", Shown::Disabled);
+    mSCopy = addSubmenu(Edit1, "特殊ｺﾋﾟｰ(&S)", false);
+    mS1 = addItem(mSCopy, "横縦比４：３用画像を５：４用にコピー");
+    mS2 = addItem(mSCopy, "横縦比５：４用画像を４：３用にコピー");
+    mS2->setVisible(false);
+    PasteItem = addItem(Edit1, "貼り付け(&P)", "ｸﾘｯﾌﾟﾎﾞｰﾄﾞから貼り付け");
+
+    Show1 = addMenu(MainMenu1, "表示(&V)");
+    mLarge = addItem(Show1, "拡大(&L)", "", Shown::Disabled);
+    mSmall = addItem(Show1, "縮小(&S)", "", Shown::Disabled);
+
+    Area = addMenu(MainMenu1, "範囲指定(&A)");
+    mFullScreen = addSubmenu(Area, "全画面ｻｲｽﾞ(&F)");
+    A640 = addItem(mFullScreen, "640*480(&1)", "", Shown::Disabled);
+    A800 = addItem(mFullScreen, "800*600(&2)", "", Shown::Disabled);
+    A1024 = addItem(mFullScreen, "1024*768(&3)", "", Shown::Disabled);
+    A1152 = addItem(mFullScreen, "1152*864(&4)", "", Shown::Disabled);
+    A1280 = addItem(mFullScreen, "1280*1024(&5)", "", Shown::Disabled);
+    mHalf = addSubmenu(Area, "画面２分割ｻｲｽﾞ(&H)");
+    B320 = addItem(mHalf, "320*480(&1)", "", Shown::Disabled);
+    B400 = addItem(mHalf, "400*600(&2)", "", Shown::Disabled);
+    B512 = addItem(mHalf, "512*768(&3)", "", Shown::Disabled);
+    B576 = addItem(mHalf, "576*864(&4)", "", Shown::Disabled);
+    B640 = addItem(mHalf, "640*1024(&5)", "", Shown::Disabled);
+
+    Window1 = addMenu(MainMenu1, "ｳｨﾝﾄﾞｳ(&W)", "ｳｨﾝﾄﾞｳ操作に関するｺﾏﾝﾄﾞ");
+    FitSize = addItem(Window1, "画像の大きさに合わせる", "", Shown::Hidden);
+    WindowCascadeItem = addItem(Window1, "重ねて表示(&C)", "ｳｨﾝﾄﾞｳを重なりあうように並べ直す", Shown::Hidden);
+    WindowTileItem = addItem(Window1, "並べて表示(&T)", "ｳｨﾝﾄﾞｳを重ならないように並べ直す", Shown::Hidden);
+    WindowArrangeItem = addItem(Window1, "ｱｲｺﾝの整列(&A)", "ｱｲｺﾝをｳｨﾝﾄﾞｳの下に並べ直す", Shown::Disabled);
+    WindowMinimizeItem =
+        addItem(Window1, "すべてをｱｲｺﾝ化(&M)", "すべてのｳｨﾝﾄﾞｳをｱｲｺﾝ状態にする", Shown::Disabled);
+    connect(Window1, &QMenu::aboutToShow, this, &TMainForm::listDocumentsInWindowMenu);
+
+    Help1 = addMenu(MainMenu1, "ﾍﾙﾌﾟ(&H)", "ﾄﾋﾟｯｸの検索");
+    mManual = addItem(Help1, "使用方法(&H)");
+    mPictrim = addItem(Help1, "Pictrimについて(&K)");
+    HelpAboutItem = addItem(Help1, "ﾊﾞｰｼﾞｮﾝ情報(&A)");
+
+    // A highlighted menu title shows its hint like a highlighted item does.
+    connect(MainMenu1, &QMenuBar::hovered, this, [this](QAction* title) { AppHint(title->statusTip()); });
+
+    wire(FileNewItem, &TMainForm::FileNewItemClick);
+    wire(FileOpenItem, &TMainForm::FileOpenItemClick);
+    wire(FileCloseItem, &TMainForm::FileCloseItemClick);
+    wire(FileSaveItem, &TMainForm::FileSaveItemClick);
+    wire(FileSaveAsItem, &TMainForm::FileSaveAsItemClick);
+    wire(mWP, &TMainForm::mWPClick);
+    wire(mTile, &TMainForm::mTileClick);
+    wire(FileExitItem, &TMainForm::FileExitItemClick);
+    wire(CutItem, &TMainForm::CutItemClick);
+    wire(CopyItem, &TMainForm::CopyItemClick);
+    wire(mS1, &TMainForm::mS1Click);
+    wire(mS2, &TMainForm::mS2Click);
+    wire(PasteItem, &TMainForm::PasteItemClick);
+    wire(mLarge, &TMainForm::mLargeClick);
+    wire(mSmall, &TMainForm::mSmallClick);
+    wire(A640, &TMainForm::A640Click);
+    wire(A800, &TMainForm::A800Click);
+    wire(A1024, &TMainForm::A1024Click);
+    wire(A1152, &TMainForm::A1152Click);
+    wire(A1280, &TMainForm::A1280Click);
+    wire(B320, &TMainForm::B320Click);
+    wire(B400, &TMainForm::B400Click);
+    wire(B512, &TMainForm::B512Click);
+    wire(B576, &TMainForm::B576Click);
+    wire(B640, &TMainForm::B640Click);
+    wire(FitSize, &TMainForm::FitSizeClick);
+    wire(WindowCascadeItem, &TMainForm::WindowCascadeItemClick);
+    wire(WindowTileItem, &TMainForm::WindowTileItemClick);
+    wire(WindowArrangeItem, &TMainForm::WindowArrangeItemClick);
+    wire(WindowMinimizeItem, &TMainForm::WindowMinimizeItemClick);
+    wire(mManual, &TMainForm::mManualClick);
+    wire(mPictrim, &TMainForm::mPictrimClick);
+    wire(HelpAboutItem, &TMainForm::HelpAboutItemClick);
+}
+
+void TMainForm::buildSpeedPanel()
+{
+    SpeedPanel = new QWidget;
+    SpeedPanel->setFixedHeight(30);
+
+    auto commandButton = [this](QAction* command, QRect place, const char* tip, const char* glyphName) {
+        auto* button = new SpeedButton(SpeedPanel, command);
+        button->setGeometry(place);
+        button->setToolTip(text(tip));
+        button->setGlyph(glyph(glyphName));
+        return button;
+    };
+    OpenBtn = commandButton(FileOpenItem, {7, 2, 25, 25}, "開く", "open");
+    SaveBtn = commandButton(FileSaveItem, {31, 2, 25, 25}, "上書き保存", "save");
+    CopyBtn = commandButton(CopyItem, {64, 2, 25, 25}, "ｺﾋﾟｰ", "copy");
+    PasteBtn = commandButton(PasteItem, {88, 2, 25, 25}, "貼り付け", "paste");
+    ExitBtn = commandButton(FileExitItem, {120, 2, 25, 25}, "終了", "exit");
+    SaveBtn->setEnabled(false);  // until the first command-state update sets it with its menu item
+
+    Label1 = new QLabel(QStringLiteral("ZOOM"), SpeedPanel);
+    Label1->move(152, 8);
+    Label1->adjustSize();  // as wide as "ZOOM" is in the substituted font
+
+    StaticText1 = new QLabel(SpeedPanel);
+    StaticText1->setGeometry(188, 7, 37, 15);
+    StaticText1->setAlignment(Qt::AlignCenter);
+    StaticText1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+
+    UpDown1 = new UpDown(SpeedPanel);
+    UpDown1->setGeometry(224, 2, 17, 25);
+    UpDown1->Min = 0;
+    UpDown1->Max = 10000;
+    UpDown1->Position = 5000;
+    connect(UpDown1, &UpDown::Click, this,
+            [this](UpDown::Button button) { runGuarded([&] { UpDown1Click(button); }); });
+
+    QFont presetFont(text(fontname::msPGothic));
+    presetFont.setPixelSize(11);
+    auto presetButton = [&](QAction* command, QRect place, const char* caption) {
+        auto* button = new SpeedButton(SpeedPanel, command);
+        button->setGeometry(place);
+        button->setText(QString::fromLatin1(caption));
+        button->setFont(presetFont);
+        return button;
+    };
+    SpeedButton1 = presetButton(A640, {248, 2, 25, 25}, "640");
+    SpeedButton2 = presetButton(A800, {272, 2, 25, 25}, "800");
+    SpeedButton3 = presetButton(A1024, {296, 2, 29, 25}, "1024");
+    SpeedButton4 = presetButton(A1152, {324, 2, 29, 25}, "1152");
+    SpeedButton5 = presetButton(A1280, {352, 2, 29, 25}, "1200");
+}
+
+void TMainForm::wire(QAction* action, void (TMainForm::*handler)())
+{
+    connect(action, &QAction::triggered, this, [this, handler] { runGuarded([this, handler] { (this->*handler)(); }); });
+}
+
+void TMainForm::runGuarded(const std::function<void()>& command)
+{
+    std::string message;
+    try {
+        command();
+        return;
+    } catch (const std::bad_alloc&) {
+        message = outOfMemory;
+    } catch (const std::exception& error) {  // picture::Error among them
+        message = error.what();
+    }
+    outside_.showError(this, QString::fromStdString(withFullStop(message)));
+}
+
+// Hints reach the main window as status tips: from a highlighted menu item
+// or title, or from the control under the mouse (the picture view).
+bool TMainForm::event(QEvent* event)
+{
+    if (event->type() == QEvent::StatusTip) {
+        AppHint(static_cast<QStatusTipEvent*>(event)->tip());
+        return true;
+    }
+    return QMainWindow::event(event);
+}
+
+void TMainForm::AppHint(const QString& hint)
+{
+    StatusBar->showMessage(hint);
+}
+
+void TMainForm::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        UpdateMenuItems();
+}
+
+// --- documents ----------------------------------------------------------------
+
+TMDIChild* TMainForm::ActiveMDIChild() const
+{
+    return qobject_cast<TMDIChild*>(MDIClient->currentSubWindow());
+}
+
+int TMainForm::MDIChildCount() const
+{
+    return int(MDIChildren().size());
+}
+
+QList<TMDIChild*> TMainForm::MDIChildren() const
+{
+    QList<TMDIChild*> documents;
+    const QList<QMdiSubWindow*> history = MDIClient->subWindowList(QMdiArea::ActivationHistoryOrder);
+    for (auto it = history.rbegin(); it != history.rend(); ++it) {
+        if (auto* doc = qobject_cast<TMDIChild*>(*it))
+            documents << doc;
+    }
+    return documents;
+}
+
+void TMainForm::NewChild(const QString& name)
+{
+    auto* doc = new TMDIChild;
+    MDIClient->addSubWindow(doc);
+    doc->setWindowTitle(name);
+    doc->show();
+    MDIClient->setActiveSubWindow(doc);
+}
+
+void TMainForm::ShowZoomIndicator(int zoom)
+{
+    if (zoom != 100 && zoom != 50 && zoom != 25)
+        return;
+    StaticText1->setText(QStringLiteral("%1%").arg(zoom));
+    mLarge->setEnabled(zoom < 100);
+    mSmall->setEnabled(zoom > 25);
+}
+
+void TMainForm::listDocumentsInWindowMenu()
+{
+    for (QAction* entry : std::as_const(documentEntries_))
+        Window1->removeAction(entry);
+    qDeleteAll(documentEntries_);
+    documentEntries_.clear();
+
+    const QList<QMdiSubWindow*> windows = MDIClient->subWindowList(QMdiArea::CreationOrder);
+    if (windows.isEmpty())
+        return;
+    documentEntries_ << Window1->addSeparator();
+    int number = 0;
+    for (QMdiSubWindow* window : windows) {
+        QAction* entry = Window1->addAction(documentEntryCaption(++number, window->windowTitle()));
+        entry->setCheckable(true);
+        entry->setChecked(window == MDIClient->currentSubWindow());
+        connect(entry, &QAction::triggered, this, [this, target = QPointer<QMdiSubWindow>(window)] {
+            if (target)
+                MDIClient->setActiveSubWindow(target);
+        });
+        documentEntries_ << entry;
+    }
+}
+
+// --- window commands, start-up and opening -------------------------------------
+
+void TMainForm::FileNewItemClick()
+{
+    NewChild(QStringLiteral("NONAME%1").arg(MDIChildCount() + 1));
+}
+
+void TMainForm::FileCloseItemClick()
+{
+    if (TMDIChild* doc = ActiveMDIChild())
+        doc->close();
+}
+
+void TMainForm::FileExitItemClick()
+{
+    close();
+}
+
+void TMainForm::WindowCascadeItemClick()
+{
+    MDIClient->cascadeSubWindows();
+}
+
+void TMainForm::WindowTileItemClick()
+{
+    MDIClient->tileSubWindows();
+}
+
+// Lines the minimised documents up along the bottom of the client area,
+// left to right, starting a new row above when one is full.
+void TMainForm::WindowArrangeItemClick()
+{
+    const QSize area = MDIClient->viewport()->size();
+    int x = 0;
+    int bottom = area.height();
+    int rowHeight = 0;
+    for (QMdiSubWindow* window : MDIClient->subWindowList(QMdiArea::CreationOrder)) {
+        if (!window->isMinimized())
+            continue;
+        const QSize size = window->size();
+        if (x > 0 && x + size.width() > area.width()) {
+            bottom -= rowHeight;
+            x = 0;
+            rowHeight = 0;
+        }
+        window->move(x, bottom - size.height());
+        x += size.width();
+        rowHeight = std::max(rowHeight, size.height());
+    }
+}
+
+// The least recently activated document goes first, the active one last.
+void TMainForm::WindowMinimizeItemClick()
+{
+    const QList<TMDIChild*> documents = MDIChildren();
+    for (qsizetype i = documents.size() - 1; i >= 0; --i)
+        documents[i]->showMinimized();
+}
+
+void TMainForm::mManualClick()
+{
+    outside_.startDetached(helpTextLaunch(QStringLiteral("howto.txt")));
+}
+
+void TMainForm::mPictrimClick()
+{
+    outside_.startDetached(helpTextLaunch(QStringLiteral("readme.txt")));
+}
+
+void TMainForm::HelpAboutItemClick()
+{
+    if (AboutBox)
+        AboutBox->exec();
+}

@@ -1,0 +1,176 @@
+#pragma once
+// TMainForm: the MDI frame window. It carries every command of the program
+// as a menu item (and, for some, a toolbar button sharing the item's
+// action), the zoom controls, the status bar that shows hints, and the
+// handlers of all commands. Its outside world (dialogs, error box, launched
+// programs) comes in through Outside so tests can stand in for it.
+#include <QList>
+#include <QMainWindow>
+#include <functional>
+
+#include "platform/FileDialog.h"
+#include "platform/Outside.h"
+#include "platform/UpDown.h"
+
+class QAction;
+class QLabel;
+class QMdiArea;
+class QMenu;
+class QMenuBar;
+class QStatusBar;
+class QWidget;
+namespace platform {
+class SpeedButton;
+}
+class TAboutBox;
+class TMDIChild;
+
+class TMainForm : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TMainForm(platform::Outside outside, QWidget* parent = nullptr);
+    ~TMainForm() override;
+
+    // --- documents --------------------------------------------------------
+    // The active document window; null when none is open.
+    TMDIChild* ActiveMDIChild() const;
+    int MDIChildCount() const;
+    // The open document windows, the most recently activated first.
+    QList<TMDIChild*> MDIChildren() const;
+    // Creates a document window captioned name; it is shown and active on return.
+    void NewChild(const QString& name);
+    QMdiArea* mdiArea() const { return MDIClient; }
+
+    // The About box shown by Help > Version (created after this window).
+    TAboutBox* AboutBox = nullptr;
+
+    // --- the form's controls, in the order the form declares them ----------
+    QMenuBar* MainMenu1;
+    QMenu* File1;
+    QAction* FileNewItem;
+    QAction* FileOpenItem;
+    QAction* FileCloseItem;
+    QMenu* Window1;
+    QMenu* Help1;
+    QAction* N1;
+    QAction* FileExitItem;
+    QAction* WindowCascadeItem;
+    QAction* WindowTileItem;
+    QAction* WindowArrangeItem;
+    QAction* HelpAboutItem;
+    platform::FileDialog OpenDialog;
+    QAction* FileSaveItem;
+    QAction* FileSaveAsItem;
+    QMenu* Edit1;
+    QAction* CutItem;
+    QAction* CopyItem;
+    QAction* PasteItem;
+    QAction* WindowMinimizeItem;
+    QWidget* SpeedPanel;
+    platform::SpeedButton* OpenBtn;
+    platform::SpeedButton* SaveBtn;
+    platform::SpeedButton* CopyBtn;
+    platform::SpeedButton* PasteBtn;
+    platform::SpeedButton* ExitBtn;
+    QStatusBar* StatusBar;
+    QLabel* Label1;
+    platform::SpeedButton* SpeedButton1;
+    platform::SpeedButton* SpeedButton2;
+    platform::SpeedButton* SpeedButton3;
+    platform::SpeedButton* SpeedButton4;
+    platform::UpDown* UpDown1;
+    platform::SpeedButton* SpeedButton5;
+    QLabel* StaticText1;  // the zoom text
+    QAction* FitSize;
+    QMenu* Area;
+    QAction* A640;
+    QAction* A800;
+    QAction* A1024;
+    QAction* A1152;
+    QAction* A1280;
+    platform::FileDialog SaveDialog;
+    QMenu* mFullScreen;
+    QMenu* mHalf;
+    QAction* B320;
+    QAction* B400;
+    QAction* B512;
+    QAction* B576;
+    QAction* B640;
+    QMenu* Show1;
+    QAction* mLarge;
+    QAction* mWP;
+    QAction* N2;
+    QAction* mTile;
+    QAction* mSmall;
+    QAction* mManual;
+    QAction* mPictrim;
+    QMenu* mSCopy;
+    QAction* mS1;
+    QAction* mS2;
+
+    // Sets the zoom text and mLarge/mSmall together for a Zoom of 100, 50 or 25.
+    void ShowZoomIndicator(int zoom);
+
+    // Runs one command: an error it raises ends it and is shown in the
+    // error box; the program goes on with whatever state it reached.
+    void runGuarded(const std::function<void()>& command);
+
+    // --- window commands, start-up and opening ------------------------------
+    void FileNewItemClick();
+    void FileOpenItemClick();
+    void FileCloseItemClick();
+    void FileExitItemClick();
+    void WindowCascadeItemClick();
+    void WindowTileItemClick();
+    void WindowArrangeItemClick();
+    void WindowMinimizeItemClick();
+    void mManualClick();
+    void mPictrimClick();
+    void HelpAboutItemClick();
+
+    // --- frame presets, zoom and command state (MainArea.cpp) ---------------
+    void A640Click();
+    void A800Click();
+    void A1024Click();
+    void A1152Click();
+    void A1280Click();
+    void B320Click();
+    void B400Click();
+    void B512Click();
+    void B576Click();
+    void B640Click();
+    void UpDown1Click(platform::UpDown::Button button);
+    void mLargeClick();
+    void mSmallClick();
+    void FitSizeClick();
+    void UpdateMenuItems();
+
+    // --- clipboard (MainClipboard.cpp) --------------------------------------
+    void CutItemClick();
+    void CopyItemClick();
+    void PasteItemClick();
+    void mS1Click();
+    void mS2Click();
+
+    // --- saving and wallpaper (MainSave.cpp) --------------------------------
+    void FileSaveItemClick();
+    void FileSaveAsItemClick();
+    void mWPClick();
+    void mTileClick();
+
+protected:
+    bool event(QEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildSpeedPanel();
+    void wire(QAction* action, void (TMainForm::*handler)());
+    void AppHint(const QString& hint);
+    void FormDestroy();
+    void listDocumentsInWindowMenu();
+
+    platform::Outside outside_;
+    QMdiArea* MDIClient;
+    QList<QAction*> documentEntries_;  // the Window menu's list of open documents
+};

@@ -1,0 +1,75 @@
+#include "about.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+#include "platform/Fonts.h"
+
+namespace {
+
+const QColor navy(0x00, 0x00, 0x80);
+
+QFont labelFont(const char* family, int pixelHeight, bool italic)
+{
+    QFont font(QString::fromUtf8(family));
+    font.setPixelSize(pixelHeight);
+    font.setBold(true);
+    font.setItalic(italic);
+    return font;
+}
+
+QLabel* navyLabel(QWidget* parent, const char* caption, QRect place, const QFont& font)
+{
+    auto* label = new QLabel(QString::fromUtf8(caption), parent);
+    label->setGeometry(place);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, navy);
+    label->setPalette(palette);
+    return label;
+}
+
+}  // namespace
+
+TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+{
+    setWindowTitle(QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ情報"));
+    setFixedSize(298, 218);
+    QFont formFont(QString::fromUtf8(platform::fontname::msPGothic));
+    formFont.setPixelSize(12);
+    setFont(formFont);
+
+    Panel1 = new QFrame(this);
+    Panel1->setGeometry(8, 8, 281, 161);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+
+    ProgramIcon = new QLabel(Panel1);
+    ProgramIcon->setGeometry(32, 12, 37, 49);
+    ProgramIcon->setAlignment(Qt::AlignCenter);
+    ProgramIcon->setPixmap(QPixmap(QStringLiteral(":/icons/pictrim.png")));
+
+    using platform::fontname::msGothic;
+    using platform::fontname::msMincho;
+    ProductName = navyLabel(Panel1, "Pictrim", {76, 24, 150, 24}, labelFont(msGothic, 24, false));
+    Version = navyLabel(Panel1, "Version 1.11", {128, 56, 144, 21}, labelFont(msGothic, 21, false));
+    Copyright = navyLabel(Panel1, "Copyright (C) Pictrim", {8, 104, 189, 19}, labelFont(msGothic, 19, true));
+    Comments = navyLabel(Panel1, "Pictrim 開発チーム", {156, 132, 108, 16}, labelFont(msMincho, 16, true));
+    Comments->setWordWrap(true);
+
+    OKButton = new QPushButton(QStringLiteral("OK"), this);
+    OKButton->setGeometry(224, 178, 65, 33);
+    OKButton->setDefault(true);
+    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+}
+
+// Centred on the screen, with the OK button focused, every time it opens.
+void TAboutBox::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (const QScreen* screen = this->screen())
+        move(screen->availableGeometry().center() - rect().center());
+    OKButton->setFocus();
+}

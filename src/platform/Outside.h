@@ -1,0 +1,25 @@
+#pragma once
+// Everything the main window needs from outside the program, in one place,
+// so that tests can stand in for the desktop.
+#include <functional>
+
+#include "platform/FileDialog.h"
+#include "platform/HelpLauncher.h"
+
+class QWidget;
+
+namespace platform {
+
+struct Outside {
+    // Runs an open or save dialog; see executeFileDialog.
+    std::function<bool(QWidget* parent, FileDialog& dialog)> executeDialog;
+    // Shows a finished error text (full stop already applied) in the error box.
+    std::function<void(QWidget* parent, const QString& text)> showError;
+    // Starts a program detached; its result is ignored.
+    std::function<void(const ProcessLaunch& launch)> startDetached;
+};
+
+// The real desktop: Qt's dialogs and message box, detached processes.
+Outside realOutside();
+
+}  // namespace platform

@@ -1,0 +1,201 @@
+// Document windows and the window commands of the main window.
+#include <QAction>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QStatusBar>
+#include <QTest>
+#include <QToolTip>
+#include <vector>
+
+#include "MainFormFixture.h"
+#include "platform/SpeedButton.h"
+
+namespace {
+
+QString u(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+}  // namespace
+
+using WindowCommands = MainFormFixture;
+
+TEST_F(WindowCommands, NewChildIsActiveWithItsNameAndTheDefaults)
+{
+    form->NewChild(QStringLiteral("/pictures/a.bmp"));
+    TMDIChild* doc = form->ActiveMDIChild();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->windowTitle(), QStringLiteral("/pictures/a.bmp"));
+    EXPECT_EQ(doc->clientSize(), QSize(451, 325));
+    EXPECT_EQ(doc->Frame.Zoom, 0);
+    EXPECT_FALSE(doc->Frame.HasSelection);
+    EXPECT_FALSE(doc->Frame.Moving);
+    EXPECT_EQ(doc->Frame.Selection, picture::Rect{});
+    EXPECT_TRUE(doc->Picture.empty());
+
+    // A fixed frame: minimise and close, no maximise, no resizing.
+    EXPECT_TRUE(doc->windowFlags() & Qt::WindowMinimizeButtonHint);
+    EXPECT_TRUE(doc->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(doc->windowFlags() & Qt::WindowMaximizeButtonHint);
+
+    const QSize before = doc->size();
+    const QPoint corner = doc->rect().bottomRight() - QPoint(2, 2);
+    QTest::mousePress(doc, Qt::LeftButton, {}, corner);
+    QTest::mouseMove(doc, corner + QPoint(60, 40));
+    QTest::mouseRelease(doc, Qt::LeftButton, {}, corner + QPoint(60, 40));
+    EXPECT_EQ(doc->size(), before);
+}
+
+TEST_F(WindowCommands, HiddenNewCommandNumbersFromTheOpenCount)
+{
+    form->FileNewItemClick();
+    EXPECT_EQ(form->ActiveMDIChild()->windowTitle(), QStringLiteral("NONAME1"));
+    form->FileNewItemClick();
+    form->FileNewItemClick();
+    EXPECT_EQ(form->ActiveMDIChild()->windowTitle(), QStringLiteral("NONAME3"));
+    form->FileCloseItem->trigger();  // three names in use: NONAME1, NONAME2 ... and one closed
+    settle();
+    form->FileNewItemClick();        // two open, so the next is NONAME3 again
+    EXPECT_EQ(form->ActiveMDIChild()->windowTitle(), QStringLiteral("NONAME3"));
+    EXPECT_EQ(form->ActiveMDIChild()->Frame.Zoom, 0);
+}
+
+TEST_F(WindowCommands, CloseEndsOnlyTheActiveDocumentAndFreesIt)
+{
+    form->FileCloseItem->setEnabled(true);
+    form->FileCloseItem->trigger();  // nothing open: nothing happens
+    EXPECT_EQ(form->MDIChildCount(), 0);
+
+    form->NewChild(QStringLiteral("A"));
+    form->NewChild(QStringLiteral("B"));
+    form->NewChild(QStringLiteral("C"));
+    QPointer<TMDIChild> active = form->ActiveMDIChild();
+    ASSERT_EQ(active->windowTitle(), QStringLiteral("C"));
+    form->FileCloseItem->trigger();
+    settle();
+    EXPECT_TRUE(active.isNull());
+    EXPECT_EQ(form->MDIChildCount(), 2);
+    ASSERT_NE(form->ActiveMDIChild(), nullptr);
+    EXPECT_NE(form->ActiveMDIChild()->windowTitle(), QStringLiteral("C"));
+    EXPECT_TRUE(fake.errors.empty());
+}
+
+TEST_F(WindowCommands, ExitAndItsButtonCloseTheMainWindowWithDocumentsOpen)
+{
+    form->NewChild(QStringLiteral("A"));
+    form->NewChild(QStringLiteral("B"));
+    form->FileExitItem->trigger();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_TRUE(fake.errors.empty());
+
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    form->ExitBtn->click();
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(WindowCommands, MinimiseAllGoesFromLeastToMostRecentlyActivated)
+{
+    for (const char* name : {"A", "B", "C"})
+        form->NewChild(QString::fromLatin1(name));
+    std::vector<QString> order;
+    for (TMDIChild* doc : form->MDIChildren()) {
+        QObject::connect(doc, &QMdiSubWindow::windowStateChanged, doc, [&order, doc](Qt::WindowStates before, Qt::WindowStates now) {
+            if ((now & Qt::WindowMinimized) && !(before & Qt::WindowMinimized))
+                order.push_back(doc->windowTitle());
+        });
+    }
+    // Activation history, oldest first: B, A, C (C active, A before it).
+    const QList<QMdiSubWindow*> windows = form->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    form->mdiArea()->setActiveSubWindow(windows[1]);
+    form->mdiArea()->setActiveSubWindow(windows[0]);
+    form->mdiArea()->setActiveSubWindow(windows[2]);
+    ASSERT_EQ(form->MDIChildren()[0]->windowTitle(), QStringLiteral("C"));
+
+    form->WindowMinimizeItem->setEnabled(true);
+    form->WindowMinimizeItem->trigger();
+    EXPECT_EQ(order, (std::vector<QString>{"B", "A", "C"}));
+    for (TMDIChild* doc : form->MDIChildren())
+        EXPECT_TRUE(doc->isMinimized());
+}
+
+TEST_F(WindowCommands, ArrangeIconsLinesMinimisedDocumentsAlongTheBottom)
+{
+    for (const char* name : {"A", "B", "C"})
+        form->NewChild(QString::fromLatin1(name));
+    const QList<QMdiSubWindow*> windows = form->mdiArea()->subWindowList(QMdiArea::CreationOrder);
+    windows[0]->showMinimized();
+    windows[2]->showMinimized();
+    windows[0]->move(40, 10);
+    windows[2]->move(200, 50);
+    const QRect open = windows[1]->geometry();
+
+    form->WindowArrangeItem->setEnabled(true);
+    form->WindowArrangeItem->trigger();
+    const int bottom = form->mdiArea()->viewport()->height();
+    EXPECT_EQ(windows[0]->geometry().bottomLeft(), QPoint(0, bottom - 1));
+    EXPECT_EQ(windows[2]->geometry().bottomLeft(), QPoint(windows[0]->width(), bottom - 1));
+    EXPECT_EQ(windows[1]->geometry(), open);  // a window that is not minimised stays
+}
+
+TEST_F(WindowCommands, WindowMenuListsDocumentsWithTheActiveOneChecked)
+{
+    form->NewChild(QStringLiteral("/tmp/a&b.bmp"));
+    form->NewChild(QStringLiteral("/tmp/c.jpg"));
+    emit form->Window1->aboutToShow();
+
+    std::vector<QAction*> entries;
+    for (QAction* action : form->Window1->actions()) {
+        if (action->isCheckable())
+            entries.push_back(action);
+    }
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0]->text(), QStringLiteral("&1 /tmp/a&&b.bmp"));
+    EXPECT_EQ(entries[1]->text(), QStringLiteral("&2 /tmp/c.jpg"));
+    EXPECT_FALSE(entries[0]->isChecked());
+    EXPECT_TRUE(entries[1]->isChecked());
+
+    entries[0]->trigger();
+    EXPECT_EQ(form->ActiveMDIChild()->windowTitle(), QStringLiteral("/tmp/a&b.bmp"));
+
+    // Shown again, the list is rebuilt, not appended to.
+    emit form->Window1->aboutToShow();
+    qsizetype checkable = 0;
+    for (QAction* action : form->Window1->actions())
+        checkable += action->isCheckable();
+    EXPECT_EQ(checkable, 2);
+}
+
+TEST_F(WindowCommands, StatusBarShowsTheHighlightedItemsHintAndClearsAfter)
+{
+    QMenuBar* bar = form->MainMenu1;
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(form->File1->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->File1));
+    EXPECT_EQ(form->StatusBar->currentMessage(), u("ﾌｧｲﾙ操作に関するｺﾏﾝﾄﾞ"));
+    QTest::mouseMove(form->File1, form->File1->actionGeometry(form->FileOpenItem).center());
+    EXPECT_EQ(form->StatusBar->currentMessage(), u("既存のﾌｧｲﾙを開く"));
+    QTest::mouseMove(form->File1, form->File1->actionGeometry(form->mWP).center());
+    EXPECT_TRUE(form->StatusBar->currentMessage().isEmpty());  // the wallpaper items have no hint
+    QTest::mouseMove(form->File1, form->File1->actionGeometry(form->FileExitItem).center());
+    EXPECT_EQ(form->StatusBar->currentMessage(), u("ｱﾌﾟﾘｹｰｼｮﾝの終了"));
+    form->File1->hide();
+    EXPECT_TRUE(form->StatusBar->currentMessage().isEmpty());
+}
+
+TEST_F(WindowCommands, PictureViewCarriesTheWholeHintAsTooltipAndStatusText)
+{
+    form->NewChild(QStringLiteral("A"));
+    const QString hint =
+        u("範囲設定後、左ボタンドラッグで範囲移動、右ボタンを左右にドラッグで範囲のサイズ変更（縦横比固定）");
+    PictureView* view = form->ActiveMDIChild()->Image1;
+    EXPECT_EQ(view->toolTip(), hint);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(view, &enter);
+    EXPECT_EQ(form->StatusBar->currentMessage(), hint);
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(view, &leave);
+    EXPECT_TRUE(form->StatusBar->currentMessage().isEmpty());
+}
