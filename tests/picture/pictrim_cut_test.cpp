@@ -94,8 +94,10 @@ TEST_F(PictrimCut, FrameRegionsOfAJpegAreExactlyDjpegsPixels)
 TEST_F(PictrimCut, TheWholePictureWithoutAFrame)
 {
     std::string jpeg = testFile("jpeg/testorig.jpg");
+    fs::path input = folder / "Photo.JPEG";  // the extension in any case
+    fs::create_symlink(jpeg, input);
     fs::path output = folder / "whole.BMP";
-    ASSERT_EQ(run(shellQuoted(jpeg) + " " + shellQuoted(output)).status, 0);
+    ASSERT_EQ(run(shellQuoted(input) + " " + shellQuoted(output)).status, 0);
     EXPECT_EQ(magickPpm(output.string()), djpegThen(jpeg, ""));
 }
 
@@ -132,6 +134,8 @@ TEST_F(PictrimCut, FailuresSayWhyExitWithOneAndWriteNothing)
     oracle::writeBytes(truncated, std::vector<uint8_t>(bmp.begin(), bmp.begin() + 30));
     fs::path png = folder / "picture.png";
     oracle::writeBytes(png, std::vector<uint8_t>{0x89, 'P', 'N', 'G'});
+    fs::path noDot = folder / "photobmp";  // a bitmap name, but not a .bmp extension
+    oracle::writeBytes(noDot, bmp);
     fs::path missing = folder / "missing.jpg";
     fs::path output = folder / "out.bmp";
     std::string noFolder = (folder / "no-such-folder" / "out.bmp").string();
@@ -145,6 +149,7 @@ TEST_F(PictrimCut, FailuresSayWhyExitWithOneAndWriteNothing)
         {shellQuoted(text) + " " + shellQuoted(output), "JPEG error #", output},
         {shellQuoted(truncated) + " " + shellQuoted(output), "ｽﾄﾘｰﾑからの読み込みｴﾗｰ", output},
         {shellQuoted(png) + " " + shellQuoted(output), "拡張子 .png の画像形式は処理できません", output},
+        {shellQuoted(noDot) + " " + shellQuoted(output), "拡張子 . の画像形式は処理できません", output},
         {shellQuoted(glow) + " " + shellQuoted(noFolder), "ﾌｧｲﾙ " + noFolder + " を作成できません", noFolder},
         {shellQuoted(glow) + " /proc/out.bmp", "ﾌｧｲﾙ /proc/out.bmp を作成できません", "/proc/out.bmp"},
         {"--area 0x768 " + shellQuoted(glow) + " " + shellQuoted(output), "--area", output},
@@ -161,7 +166,7 @@ TEST_F(PictrimCut, FailuresSayWhyExitWithOneAndWriteNothing)
         EXPECT_FALSE(fs::exists(c.written)) << c.arguments;
     }
     // Nothing but the inputs is left in the folder: no temporary files either.
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder / ""), fs::directory_iterator()), 3);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / ""), fs::directory_iterator()), 4);
 }
 
 TEST_F(PictrimCut, AFailureLeavesAnExistingOutputAsItWas)
