@@ -18,6 +18,7 @@ using oracle::testFile;
 
 namespace {
 
+// The program is built beside the windows, not in the core-only build.
 #ifdef PICTRIM_CUT
 
 struct Outcome {
@@ -185,13 +186,6 @@ TEST_F(PictrimCut, HelpPrintsTheUsage)
     EXPECT_EQ(r.out.rfind("Usage: pictrim-cut [--area WxH] [--move DX,DY] [--convert 4:3-5:4|5:4-4:3] INPUT OUTPUT", 0),
               0u);
     EXPECT_EQ(r.err, "");
-}
-
-#else
-
-TEST(PictrimCut, IsBuiltOnlyWithTheWindows)
-{
-    GTEST_SKIP() << "pictrim-cut is not part of the core-only build";
 }
 
 #endif
