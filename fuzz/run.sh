@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Builds every fuzz/fuzz_*.cpp with clang and libFuzzer against the core and
 # runs each for the given number of seconds (default 60), seeded from testdata.
-# Crashes land in fuzz/out/<target>/.
+# A second argument runs only the targets whose name holds it (fuzz/run.sh 600 bmp).
+# Crashes land in fuzz/out/<target>.crashes/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+only=${2:-}
 testdata=${PICTRIM_TESTDATA:-$(pwd)/../shared/testdata}
 mkdir -p fuzz/out
 core=(src/picture/*.cpp)
 for target in fuzz/fuzz_*.cpp; do
   name=$(basename "$target" .cpp)
+  [[ -n $only && $name != *"$only"* ]] && continue
   binary=fuzz/out/$name
-  clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -Isrc \
+  clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -Isrc \
     "$target" "${core[@]}" -ljpeg -o "$binary"
   seeds=fuzz/corpus/$name
   mkdir -p "$seeds" "fuzz/out/$name.crashes"

@@ -1,0 +1,67 @@
+#pragma once
+// What the core's tests share: paths of the test files, pictures read by
+// ImageMagick as an independent reader, the colours a Bitmap shows worked
+// out here without the core's own conversions, and error checks.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "picture/Bitmap.h"
+#include "picture/Error.h"
+
+namespace testsupport {
+
+// A path inside the shared test-data folder.
+std::string testDataPath(const std::string& relative);
+
+// A folder of its own under the temporary folder, removed with everything in it.
+class TemporaryFolder {
+public:
+    TemporaryFolder();
+    ~TemporaryFolder();
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
+    std::string file(const std::string& name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_;
+};
+
+// Red, green, blue, alpha per pixel, top row first.
+struct RgbaImage {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> rgba;
+
+    std::array<uint8_t, 4> at(int x, int y) const;
+};
+
+// Any picture file ImageMagick reads, as `convert FILE -depth 8 pam:-` gives it.
+RgbaImage readWithImageMagick(const std::string& path);
+// The same for bytes in memory, handed to ImageMagick as a file of that extension.
+RgbaImage readWithImageMagick(std::span<const uint8_t> bytes, const std::string& extension);
+
+// The colours a picture shows, opaque: palette indices looked up (black past
+// the end of the table); 16 bits as 5-5-5 and 32 bits as 8-8-8 without masks;
+// mask channels of n bits scaled to 8 bits as round(value * 255 / (2^n - 1)).
+RgbaImage coloursOf(const picture::Bitmap& picture);
+
+struct Comparison {
+    int tolerance = 0;  // the largest difference allowed in a channel
+    bool onlyWhereExpectedIsOpaque = false;
+};
+
+// Same size and the same red, green and blue (alpha aside) at every pixel
+// compared. Names the first pixel that differs.
+::testing::AssertionResult sameColours(const RgbaImage& expected, const RgbaImage& actual, Comparison comparison = {});
+
+// The call throws picture::Error of this kind with exactly this message.
+::testing::AssertionResult failsWith(const std::function<void()>& call, picture::ErrorKind kind,
+                                     std::string_view message);
+
+}  // namespace testsupport
