@@ -68,6 +68,15 @@ const FormatCase formatCases[] = {
      [](Bitmap& b) { put32(b, 0, 0, red), put32(b, 1, 0, green), put32(b, 0, 1, blue), put32(b, 1, 1, white); }},
 };
 
+Bitmap painted(const FormatCase& format, bool topDown)
+{
+    Bitmap bitmap(2, 2, format.bits);
+    bitmap.masks = format.masks;
+    bitmap.topDown = topDown;
+    format.paint(bitmap);
+    return bitmap;
+}
+
 // Each picture pixel becomes a 3 x 2 block of the view.
 void expectStretchedPicture(PictureView& view, const FormatCase& format)
 {
@@ -86,10 +95,7 @@ TEST(PictureView, DrawsEveryLayoutQtSharesStraightFromTheBitmapMemory)
     for (const FormatCase& format : formatCases) {
         for (bool topDown : {false, true}) {
             SCOPED_TRACE(std::string(format.name) + (topDown ? " top-down" : " bottom-up"));
-            Bitmap bitmap(2, 2, format.bits);
-            bitmap.masks = format.masks;
-            bitmap.topDown = topDown;
-            format.paint(bitmap);
+            Bitmap bitmap = painted(format, topDown);
             PictureView view;
             view.showBitmap(&bitmap);
             EXPECT_TRUE(view.sharesBitmapMemory());
@@ -118,10 +124,7 @@ TEST(PictureView, LayoutsQtLacksAreShownFromADisplayCopy)
     for (const FormatCase& format : others) {
         for (bool topDown : {false, true}) {
             SCOPED_TRACE(std::string(format.name) + (topDown ? " top-down" : " bottom-up"));
-            Bitmap bitmap(2, 2, format.bits);
-            bitmap.masks = format.masks;
-            bitmap.topDown = topDown;
-            format.paint(bitmap);
+            Bitmap bitmap = painted(format, topDown);
             PictureView view;
             view.showBitmap(&bitmap);
             EXPECT_FALSE(view.sharesBitmapMemory());
