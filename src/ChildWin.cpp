@@ -1,5 +1,6 @@
 #include "ChildWin.h"
 
+#include <QEvent>
 #include <QMouseEvent>
 
 #include "picture/FrameDrawing.h"
@@ -125,4 +126,14 @@ void TMDIChild::Image1MouseMove(QMouseEvent* event)
 void TMDIChild::Image1MouseUp(QMouseEvent*)
 {
     picture::frameMouseUp(Frame);
+}
+
+// The frame's margins are only known inside the MDI area: the frame is
+// fitted around the client area again once the window lands there.
+bool TMDIChild::event(QEvent* event)
+{
+    const bool handled = QMdiSubWindow::event(event);
+    if (event->type() == QEvent::ParentChange)
+        adjustSize();
+    return handled;
 }

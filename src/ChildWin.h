@@ -46,6 +46,9 @@ public:
     void Image1MouseMove(QMouseEvent* event);
     void Image1MouseUp(QMouseEvent* event);
 
+protected:
+    bool event(QEvent* event) override;
+
 private:
     void showChanged(const std::vector<picture::Rect>& strips);
     bool reaches(QMouseEvent* event) const;

@@ -1,5 +1,52 @@
-// TMainForm: File > Open.
+// TMainForm: File > Open. A name ending in "bmp" takes the bitmap road and
+// keeps the file's own pixel format; every other name takes the JPEG road,
+// where a file that is no readable JPEG opens as an empty document without
+// a message. The system clipboard is never touched.
+#include <QFile>
+
 #include "ChildWin.h"
 #include "Main.h"
+#include "picture/Error.h"
+#include "picture/Names.h"
+#include "picture/PictureFiles.h"
 
-void TMainForm::FileOpenItemClick() {}  // File > Open: a BMP or JPEG file into a new document window
+namespace {
+
+using picture::Bitmap;
+using picture::Error;
+using picture::ErrorKind;
+
+// On the JPEG road an extension no reader takes (.ico, .wmf and .emf among
+// them) and a header that cannot be read are passed over: the picture stays empty.
+Bitmap readForOpen(const std::string& path, bool bitmapRoad)
+{
+    try {
+        return picture::openPictureFile(path);
+    } catch (const Error& error) {
+        const bool passedOver = error.kind() == ErrorKind::UnknownExtension || error.kind() == ErrorKind::JpegHeader;
+        if (bitmapRoad || !passedOver)
+            throw;
+        return Bitmap();
+    }
+}
+
+}  // namespace
+
+void TMainForm::FileOpenItemClick()
+{
+    if (!outside_.executeDialog(this, OpenDialog))
+        return;
+    NewChild(OpenDialog.FileName);
+    if (TMDIChild* doc = ActiveMDIChild()) {
+        const std::string path = QFile::encodeName(OpenDialog.FileName).toStdString();
+        const bool bitmapRoad = picture::IsBitmapName(path);
+        doc->setPicture(readForOpen(path, bitmapRoad));
+        doc->setClientSize(doc->Picture.width(), doc->Picture.height());
+        if (bitmapRoad) {
+            mWP->setEnabled(true);
+            mTile->setEnabled(true);
+        }
+        doc->Frame.Zoom = 100;
+    }
+    ShowZoomIndicator(100);
+}

@@ -4,12 +4,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolTip>
 #include <vector>
 
 #include "MainFormFixture.h"
+#include "picture/Error.h"
 #include "platform/SpeedButton.h"
 
 namespace {
@@ -30,6 +32,7 @@ TEST_F(WindowCommands, NewChildIsActiveWithItsNameAndTheDefaults)
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->windowTitle(), QStringLiteral("/pictures/a.bmp"));
     EXPECT_EQ(doc->clientSize(), QSize(451, 325));
+    EXPECT_EQ(doc->contentsRect().size(), QSize(451, 325));  // the frame fits the client area
     EXPECT_EQ(doc->Frame.Zoom, 0);
     EXPECT_FALSE(doc->Frame.HasSelection);
     EXPECT_FALSE(doc->Frame.Moving);
@@ -47,6 +50,19 @@ TEST_F(WindowCommands, NewChildIsActiveWithItsNameAndTheDefaults)
     QTest::mouseMove(doc, corner + QPoint(60, 40));
     QTest::mouseRelease(doc, Qt::LeftButton, {}, corner + QPoint(60, 40));
     EXPECT_EQ(doc->size(), before);
+}
+
+TEST_F(WindowCommands, TheFrameFollowsTheClientSizeTheProgramSets)
+{
+    form->NewChild(QStringLiteral("A"));
+    TMDIChild* doc = form->ActiveMDIChild();
+    for (QSize size : {QSize(100, 80), QSize(1200, 900), QSize(0, 0), QSize(451, 325)}) {
+        doc->setClientSize(size.width(), size.height());
+        EXPECT_EQ(doc->clientSize(), size);
+        EXPECT_EQ(doc->Image1->geometry().topLeft(), doc->contentsRect().topLeft());
+        if (!size.isEmpty())
+            EXPECT_EQ(doc->contentsRect().size(), size);
+    }
 }
 
 TEST_F(WindowCommands, HiddenNewCommandNumbersFromTheOpenCount)
@@ -198,4 +214,32 @@ TEST_F(WindowCommands, PictureViewCarriesTheWholeHintAsTooltipAndStatusText)
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(view, &leave);
     EXPECT_TRUE(form->StatusBar->currentMessage().isEmpty());
+}
+
+TEST_F(WindowCommands, DocumentsBeyondTheClientAreaBringScrollBars)
+{
+    form->NewChild(QStringLiteral("big"));
+    EXPECT_FALSE(form->mdiArea()->horizontalScrollBar()->isVisible());
+    form->ActiveMDIChild()->setClientSize(3000, 2000);
+    settle();
+    EXPECT_TRUE(form->mdiArea()->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(form->mdiArea()->verticalScrollBar()->isVisible());
+    EXPECT_GE(form->mdiArea()->horizontalScrollBar()->maximum(),
+              3000 - form->mdiArea()->viewport()->width());
+}
+
+TEST_F(WindowCommands, AnErrorEndsTheCommandInTheErrorBoxAndTheProgramGoesOn)
+{
+    bool after = false;
+    form->runGuarded([&] {
+        throw picture::Error(picture::ErrorKind::InvalidGraphic, "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です");
+        after = true;
+    });
+    form->runGuarded([] { throw std::bad_alloc(); });
+    form->runGuarded([] { throw std::runtime_error("JPEG error #42"); });
+    EXPECT_FALSE(after);
+    EXPECT_EQ(fake.errors, (std::vector<QString>{u("ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です."), u("メモリが足りません."),
+                                                 QStringLiteral("JPEG error #42.")}));
+    form->FileNewItemClick();  // and commands still run
+    EXPECT_EQ(form->MDIChildCount(), 1);
 }

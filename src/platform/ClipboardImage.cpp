@@ -1,0 +1,97 @@
+#include "ClipboardImage.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "picture/DisplayFormat.h"
+
+namespace platform {
+
+namespace {
+
+// Qt answers a failed allocation with a null image.
+QImage allocated(QImage image)
+{
+    if (image.isNull())
+        throw std::bad_alloc();
+    return image;
+}
+
+bool isDisplayFormat(const picture::Bitmap& picture)
+{
+    return picture.bitsPerPixel() == 24;
+}
+
+// Both hold blue, green, red bytes; QImage rows run top to bottom.
+QImage imageOfDisplayFormat(const picture::Bitmap& picture)
+{
+    QImage image = allocated(QImage(picture.width(), picture.height(), QImage::Format_BGR888));
+    size_t rowBytes = size_t(picture.width()) * 3;
+    for (int32_t y = 0; y < picture.height(); ++y)
+        std::memcpy(image.scanLine(y), picture.row(y), rowBytes);
+    return image;
+}
+
+picture::Bitmap bitmapOfOpaque(const QImage& image)
+{
+    QImage bgr = allocated(image.convertToFormat(QImage::Format_BGR888));
+    picture::Bitmap picture(bgr.width(), bgr.height(), 24);
+    size_t rowBytes = size_t(bgr.width()) * 3;
+    for (int32_t y = 0; y < picture.height(); ++y)
+        std::memcpy(picture.row(y), bgr.constScanLine(y), rowBytes);
+    return picture;
+}
+
+// Each channel laid on white at the pixel's alpha, c * a + white * (1 - a),
+// rounded once to 8 bits. The arithmetic runs on 16-bit channels so that a
+// 16-bit picture (a PNG from another program) is not rounded twice; a
+// premultiplied channel already holds c * a.
+uint8_t channelOnWhite(uint64_t channel, uint64_t alpha, bool premultiplied)
+{
+    constexpr uint64_t full = 65535;
+    constexpr uint64_t perLevel = full * 257;  // 16-bit product to 8-bit level
+    uint64_t scaledByFull = premultiplied ? (channel + full - alpha) * full : channel * alpha + full * (full - alpha);
+    return uint8_t(std::min<uint64_t>((scaledByFull + perLevel / 2) / perLevel, 255));
+}
+
+picture::Bitmap bitmapOnWhite(const QImage& image)
+{
+    bool premultiplied = image.pixelFormat().premultiplied() == QPixelFormat::Premultiplied;
+    QImage rgba =
+        allocated(image.convertToFormat(premultiplied ? QImage::Format_RGBA64_Premultiplied : QImage::Format_RGBA64));
+    picture::Bitmap picture(rgba.width(), rgba.height(), 24);
+    for (int32_t y = 0; y < picture.height(); ++y) {
+        const QRgba64* source = reinterpret_cast<const QRgba64*>(rgba.constScanLine(y));
+        uint8_t* target = picture.row(y);
+        for (int32_t x = 0; x < picture.width(); ++x) {
+            uint64_t alpha = source[x].alpha();
+            target[3 * x] = channelOnWhite(source[x].blue(), alpha, premultiplied);
+            target[3 * x + 1] = channelOnWhite(source[x].green(), alpha, premultiplied);
+            target[3 * x + 2] = channelOnWhite(source[x].red(), alpha, premultiplied);
+        }
+    }
+    return picture;
+}
+
+}  // namespace
+
+QImage toClipboardImage(const picture::Bitmap& picture)
+{
+    if (picture.empty())
+        return QImage();
+    if (isDisplayFormat(picture))
+        return imageOfDisplayFormat(picture);
+    return imageOfDisplayFormat(picture::toDisplayFormat(picture));
+}
+
+std::optional<picture::Bitmap> fromClipboardImage(const QImage& image)
+{
+    if (image.isNull())
+        return std::nullopt;
+    if (image.hasAlphaChannel())
+        return bitmapOnWhite(image);
+    return bitmapOfOpaque(image);
+}
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+// Pictures on the system clipboard. The clipboard holds a QImage, which other
+// programs receive as exact pixels (PNG or BMP over X11).
+#include <QImage>
+#include <optional>
+
+#include "picture/Bitmap.h"
+
+namespace platform {
+
+// The picture in the display format (24 bits, no palette), whatever its own
+// pixel layout, ready for QClipboard::setImage. A picture without pixels
+// gives a null image.
+QImage toClipboardImage(const picture::Bitmap& picture);
+
+// A clipboard picture (QClipboard::image()) in the display format: 24 bits,
+// rows bottom-up, the 40-byte header, no palette. A picture with transparency
+// is laid on white. Nothing for a null image, which is what the clipboard
+// gives when it holds no picture. Throws picture::Error(InvalidGraphic) for
+// a picture beyond the bounds the program handles.
+std::optional<picture::Bitmap> fromClipboardImage(const QImage& image);
+
+}  // namespace platform
