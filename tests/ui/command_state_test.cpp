@@ -1,9 +1,12 @@
 // Which commands are offered, recomputed whenever the active form changes:
 // a table of states along one session with several documents.
+#include <QFile>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
+#include <QTemporaryDir>
 #include <QTest>
+#include <deque>
 #include <functional>
 #include <string>
 
@@ -81,40 +84,61 @@ void closeDocument(TMainForm& form, const char* name)
     QCoreApplication::processEvents();
 }
 
-void open(TMainForm& form, const char* name)
+// A document as pasting leaves it: the picture in, at 100 %.
+void pasted(TMainForm& form)
 {
-    testdoc::documentWith(form, QString::fromUtf8(name), testdoc::patterned(64, 48));
+    testdoc::documentWith(form, QStringLiteral("New Image"), testdoc::patterned(64, 48));
 }
 
-// One session, row after row; each row's state follows from the ones before.
-const Row session[] = {
-    {"at start", [](TMainForm&) {}, {false, false, false, false, "", false}},
-    {"a bitmap opened", [](TMainForm& f) { open(f, "/p/Sea.BmP"); }, {true, true, false, true, "100%", true}},
-    {"reduced to 50 %", [](TMainForm& f) { f.mSmallClick(); }, {true, true, true, true, "50%", true}},
-    {"a JPEG opened", [](TMainForm& f) { open(f, "/p/storm.jpg"); }, {true, true, false, true, "100%", false}},
-    {"reduced to 25 %", [](TMainForm& f) { f.mSmallClick(), f.mSmallClick(); }, {true, true, true, false, "25%", false}},
-    {"back to the bitmap", [](TMainForm& f) { activate(f, "/p/Sea.BmP"); }, {true, true, true, true, "50%", true}},
-    {"a window a failed open left", [](TMainForm& f) { f.NewChild(QStringLiteral("/p/broken.bmp")); },
-     {true, true, true, true, "", true}},
-    {"back to the JPEG", [](TMainForm& f) { activate(f, "/p/storm.jpg"); }, {true, true, true, false, "25%", false}},
-    {"a pasted picture", [](TMainForm& f) { open(f, "New Image"); }, {true, true, false, true, "100%", false}},
-    {"a JPEG file named .jpeg", [](TMainForm& f) { open(f, "/p/a.jpeg"); }, {true, true, false, true, "100%", false}},
-    {"closing all but the bitmap",
-     [](TMainForm& f) {
-         for (const char* name : {"/p/a.jpeg", "New Image", "/p/broken.bmp", "/p/storm.jpg"})
-             closeDocument(f, name);
-     },
-     {true, true, true, true, "50%", true}},
-    {"closing the last document", [](TMainForm& f) { closeDocument(f, "/p/Sea.BmP"); },
-     {false, true, true, true, "50%", true}},
+class CommandStates : public MainFormFixture {
+protected:
+    // File > Open of a copy of a test file under a name of our choosing.
+    void openAs(const char* name, const QString& source)
+    {
+        const QString path = folder.filePath(QString::fromUtf8(name));
+        QFile::remove(path);
+        ASSERT_TRUE(QFile::copy(source, path));
+        fake.dialogAnswers.push_back(path);
+        form->FileOpenItem->trigger();
+    }
+    const char* named(const char* name) { return names.emplace_back(folder.filePath(name).toStdString()).c_str(); }
+
+    QTemporaryDir folder;
+    std::deque<std::string> names;
+    const QString bitmapFile = QStringLiteral(PICTRIM_TESTDATA "/jpeg/testimg.bmp");
+    const QString jpegFile = QStringLiteral(PICTRIM_TESTDATA "/jpeg/testorig.jpg");
+    const QString notAPicture = QStringLiteral(PICTRIM_TESTDATA "/README.md");
 };
 
 }  // namespace
 
-using CommandStates = MainFormFixture;
-
 TEST_F(CommandStates, FollowTheActiveDocumentThroughASession)
 {
+    const char* sea = named("Sea.BmP");
+    const char* storm = named("storm.jpg");
+    const char* broken = named("broken.bmp");
+    const char* other = named("a.jpeg");
+    // One session, row after row; each row's state follows from the ones before.
+    const Row session[] = {
+        {"at start", [](TMainForm&) {}, {false, false, false, false, "", false}},
+        {"a bitmap opened", [&](TMainForm&) { openAs("Sea.BmP", bitmapFile); }, {true, true, false, true, "100%", true}},
+        {"reduced to 50 %", [](TMainForm& f) { f.mSmallClick(); }, {true, true, true, true, "50%", true}},
+        {"a JPEG opened", [&](TMainForm&) { openAs("storm.jpg", jpegFile); }, {true, true, false, true, "100%", false}},
+        {"reduced to 25 %", [](TMainForm& f) { f.mSmallClick(), f.mSmallClick(); }, {true, true, true, false, "25%", false}},
+        {"back to the bitmap", [&](TMainForm& f) { activate(f, sea); }, {true, true, true, true, "50%", true}},
+        {"a failed open's window", [&](TMainForm&) { openAs("broken.bmp", notAPicture); },
+         {true, true, true, true, "", true}},
+        {"back to the JPEG", [&](TMainForm& f) { activate(f, storm); }, {true, true, true, false, "25%", false}},
+        {"a pasted picture", pasted, {true, true, false, true, "100%", false}},
+        {"a JPEG file named .jpeg", [&](TMainForm&) { openAs("a.jpeg", jpegFile); }, {true, true, false, true, "100%", false}},
+        {"closing all but the bitmap",
+         [&](TMainForm& f) {
+             for (const char* name : {other, "New Image", broken, storm})
+                 closeDocument(f, name);
+         },
+         {true, true, true, true, "50%", true}},
+        {"closing the last document", [&](TMainForm& f) { closeDocument(f, sea); }, {false, true, true, true, "50%", true}},
+    };
     for (const Row& row : session) {
         SCOPED_TRACE(row.what);
         row.act(*form);
@@ -122,6 +146,7 @@ TEST_F(CommandStates, FollowTheActiveDocumentThroughASession)
         EXPECT_EQ(stateOf(*form, disagreement), row.expected);
         EXPECT_EQ(disagreement, "");
     }
+    EXPECT_EQ(fake.errors.size(), 1u);  // the failed open's message
     for (QAction* hidden : {form->FileNewItem, form->CutItem, form->FitSize, form->WindowCascadeItem,
                             form->WindowTileItem, form->mS2})
         EXPECT_FALSE(hidden->isVisible()) << hidden->text().toStdString();
@@ -132,7 +157,7 @@ TEST_F(CommandStates, FollowTheActiveDocumentThroughASession)
 // taking the focus and giving it back, applies the rules again.
 TEST_F(CommandStates, AnotherWindowTakingAndGivingBackTheFocusRecomputes)
 {
-    open(*form, "/p/storm.jpg");
+    openAs("storm.jpg", jpegFile);
     form->mWP->setEnabled(true);
     form->mTile->setEnabled(true);
 
