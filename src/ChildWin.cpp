@@ -64,6 +64,9 @@ void TMDIChild::setClientSize(int width, int height)
 {
     Image1->setFixedSize(width, height);
     adjustSize();
+    // The view grew before its window did, so Qt only marked what the old
+    // window showed; the view paints every pixel itself, so it asks again.
+    Image1->update();
 }
 
 void TMDIChild::fitClientToZoom()
