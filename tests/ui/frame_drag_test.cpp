@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "DocumentFixture.h"
+#include "picture/DisplayFormat.h"
 #include "platform/SpeedButton.h"
 
 namespace {
@@ -341,4 +342,24 @@ TEST_F(FrameDrag, DragStepRepaintsOnlyTheOutlinesStrips)
         EXPECT_FALSE(painted.contains(shown(20, 20)));           // outside the frame
         EXPECT_TRUE(testdoc::viewShows(view(), doc->Picture, scale));
     }
+}
+
+// A 4-bit picture is shown from a converted copy; a frame step refreshes the
+// copy where the outline went, so the screen shows the picture as it is.
+TEST_F(FrameDrag, PictureShownThroughACopyShowsTheFrameStepsToo)
+{
+    picture::Bitmap fourBits(700, 520, 4);
+    for (uint8_t i = 0; i < 16; ++i)
+        fourBits.palette.push_back({uint8_t(i * 16), uint8_t(255 - i * 8), uint8_t(i * 5), 0});
+    for (int32_t y = 0; y < fourBits.height(); ++y)
+        for (size_t x = 0; x < fourBits.stride(); ++x)
+            fourBits.row(y)[x] = uint8_t((x * 7 + size_t(y) * 3) & 0xFF);
+    doc = testdoc::documentWith(*form, QStringLiteral("/pictures/16.bmp"), std::move(fourBits));
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(view()->sharesBitmapMemory());
+
+    form->A640->trigger();
+    drag(Qt::LeftButton, {300, 300}, {9, -7});
+    EXPECT_EQ(doc->Frame.Selection, (Rect{39, 13, 678, 492}));
+    EXPECT_TRUE(testdoc::viewShows(view(), picture::toDisplayFormat(doc->Picture), 1));
 }
