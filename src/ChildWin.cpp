@@ -97,12 +97,13 @@ void TMDIChild::showChanged(const std::vector<picture::Rect>& strips)
 }
 
 // While the left button holds a move drag the view keeps the pointer, as a
-// captured mouse would; otherwise the pointer reaches the frame only over the
-// view. Qt delivers every event of a held button to the view, so a right drag
-// taken outside is ignored there until the pointer comes back.
+// captured mouse would; otherwise the pointer reaches the frame only where
+// the view can be seen (not where the MDI area or another window hides it).
+// Qt delivers every event of a held button to the view, so a right drag
+// taken off the view is ignored there until the pointer comes back.
 bool TMDIChild::reaches(QMouseEvent* event) const
 {
-    return Frame.Moving || Image1->rect().contains(pointerOf(event));
+    return Frame.Moving || Image1->visibleRegion().contains(pointerOf(event));
 }
 
 void TMDIChild::Image1MouseDown(QMouseEvent* event)

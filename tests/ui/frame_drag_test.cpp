@@ -20,7 +20,7 @@ protected:
     void SetUp() override
     {
         MainFormFixture::SetUp();
-        form->resize(1100, 900);
+        form->resize(1700, 1400);  // a 1600 x 1200 picture in sight at 100 %
     }
 
     void open(int32_t width, int32_t height)
@@ -278,6 +278,18 @@ TEST_F(FrameDrag, RightDragIsNotSeenOutsideTheViewAndEndsOnAnyRelease)
     EXPECT_FALSE(doc->Frame.Resizing);
     hover({1400, 300});  // no button held: nothing resizes
     expectFrame({288, 216, 1331, 998});
+
+    // Where the main window's edge hides the view, the pointer is off it too.
+    form->resize(700, 500);
+    QCoreApplication::processEvents();
+    const int hiddenFrom = view()->visibleRegion().boundingRect().right() + 1;
+    ASSERT_LT(hiddenFrom, 1000);
+    press(Qt::RightButton, {100, 100});
+    move({hiddenFrom + 50, 100});
+    expectFrame({288, 216, 1331, 998});
+    move({130, 100});
+    expectFrame({288, 216, 1361, 1020});
+    release(Qt::RightButton, {130, 100});
 }
 
 TEST_F(FrameDrag, NoFrameNoZoomOrMiddleButtonMeansNoDrag)
