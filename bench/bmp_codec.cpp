@@ -1,6 +1,6 @@
 // Reads and writes a 20-megapixel 24-bit BMP held in memory and prints the
-// times against copying the same bytes into fresh memory, measured in the
-// same run (median of several runs).
+// times against copying the same bytes into fresh page-aligned memory,
+// measured in the same run (median of several runs).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -40,23 +40,16 @@ int main()
 {
     picture::Bitmap picture = photoSizedPicture();
     std::vector<uint8_t> file = picture::encodeBmp(picture);
-    size_t bytes = picture.pixelBytes();
 
-    double copyIntoPixelBuffer = medianMilliseconds([&] {
-        picture::PixelBuffer target(bytes);
-        std::memcpy(target.data(), file.data() + 54, bytes);
-    });
-    double copyIntoVector = medianMilliseconds([&] {
-        std::vector<uint8_t> target(file.begin(), file.end());
-        if (target.empty())
-            std::puts("");
+    double copy = medianMilliseconds([&] {
+        picture::PixelBuffer target(file.size());
+        std::memcpy(target.data(), file.data(), file.size());
     });
     double read = medianMilliseconds([&] { picture::readBmp(file); });
     double write = medianMilliseconds([&] { picture::encodeBmp(picture); });
 
-    std::printf("6028x3391 24-bit BMP, %zu bytes of pixels\n", bytes);
-    std::printf("readBmp     %8.1f ms  %.2fx a copy into a fresh pixel buffer (%.1f ms)\n", read,
-                read / copyIntoPixelBuffer, copyIntoPixelBuffer);
-    std::printf("encodeBmp   %8.1f ms  %.2fx a copy of the file into a fresh vector (%.1f ms)\n", write,
-                write / copyIntoVector, copyIntoVector);
+    std::printf("6028x3391 24-bit BMP, %zu bytes\n", file.size());
+    std::printf("copy of the file into fresh memory %8.1f ms\n", copy);
+    std::printf("readBmp                            %8.1f ms  %.2fx the copy\n", read, read / copy);
+    std::printf("encodeBmp                          %8.1f ms  %.2fx the copy\n", write, write / copy);
 }

@@ -24,22 +24,28 @@ using Clock = std::chrono::steady_clock;
 
 namespace {
 
-constexpr int runs = 9;
+constexpr int runs = 15;
 
-// Median over the runs of the time of one call of work, in microseconds; each
-// run times `repeats` calls.
-double medianMicroseconds(int repeats, const std::function<void()>& work)
+// The median time of one call of each work, in microseconds. Each run times
+// `repeats` calls of every work in turn, so that all of them see the same
+// load on a shared machine.
+std::vector<double> medianMicroseconds(int repeats, const std::vector<std::function<void()>>& works)
 {
-    std::vector<double> times;
-    for (int run = 0; run < runs; ++run) {
-        auto start = Clock::now();
-        for (int i = 0; i < repeats; ++i)
-            work();
-        std::chrono::duration<double, std::micro> elapsed = Clock::now() - start;
-        times.push_back(elapsed.count() / repeats);
+    std::vector<std::vector<double>> times(works.size());
+    for (int run = 0; run < runs; ++run)
+        for (size_t w = 0; w < works.size(); ++w) {
+            auto start = Clock::now();
+            for (int i = 0; i < repeats; ++i)
+                works[w]();
+            std::chrono::duration<double, std::micro> elapsed = Clock::now() - start;
+            times[w].push_back(elapsed.count() / repeats);
+        }
+    std::vector<double> medians;
+    for (auto& t : times) {
+        std::nth_element(t.begin(), t.begin() + runs / 2, t.end());
+        medians.push_back(t[runs / 2]);
     }
-    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
-    return times[runs / 2];
+    return medians;
 }
 
 Bitmap filledPicture(int32_t width, int32_t height)
@@ -53,19 +59,26 @@ Bitmap filledPicture(int32_t width, int32_t height)
 // One move step as the document window runs it: the pointer moves by one
 // display pixel (alternately right and left, so the frame stays in place over
 // many steps), the frame is erased, moved and drawn.
-double moveStepMicroseconds(Bitmap& picture)
-{
-    FrameState frame;
-    frame.Zoom = 100;
-    picture::SetPresetArea(frame, picture, 800, 600);
-    picture::frameMouseDown(frame, picture::MouseButton::Left, 1000, 1000);
-    int32_t x = 1000;
-    return medianMicroseconds(2000, [&] {
-        x = x == 1000 ? 1001 : 1000;
-        if (auto r = picture::frameMouseMove(frame, x, 1000, picture::sizeOf(picture)))
-            picture::MoveFrame(frame, picture, *r);
-    });
-}
+class MoveSteps {
+public:
+    explicit MoveSteps(Bitmap& picture) : picture_(picture)
+    {
+        frame_.Zoom = 100;
+        picture::SetPresetArea(frame_, picture_, 800, 600);
+        picture::frameMouseDown(frame_, picture::MouseButton::Left, x_, 1000);
+    }
+    void operator()()
+    {
+        x_ = x_ == 1000 ? 1001 : 1000;
+        if (auto r = picture::frameMouseMove(frame_, x_, 1000, picture::sizeOf(picture_)))
+            picture::MoveFrame(frame_, picture_, *r);
+    }
+
+private:
+    Bitmap& picture_;
+    FrameState frame_;
+    int32_t x_ = 1000;
+};
 
 }  // namespace
 
@@ -75,10 +88,9 @@ int main()
     Bitmap large = filledPicture(8192, 8192);
     std::printf("pictures: 1024 x 1024 (1 MP) and 8192 x 8192 (64 MP), 24 bits; %d runs each, medians\n", runs);
 
-    double stepSmall = moveStepMicroseconds(small);
-    double stepLarge = moveStepMicroseconds(large);
+    auto steps = medianMicroseconds(2000, {MoveSteps(small), MoveSteps(large)});
     std::printf("move step, 800 x 600 frame:  1 MP %.2f us   64 MP %.2f us   ratio 64 MP / 1 MP %.2f (goal <= 1.2)\n",
-                stepSmall, stepLarge, stepLarge / stepSmall);
+                steps[0], steps[1], steps[1] / steps[0]);
 
     const picture::Rect frame{3456, 3584, 3456 + 1279, 3584 + 1023};
     const size_t rowBytes = size_t(1280) * 3;
@@ -88,16 +100,19 @@ int main()
             std::memcpy(target + y * rowBytes, large.row(frame.Top + y) + size_t(frame.Left) * 3, rowBytes);
         asm volatile("" : : "r"(target) : "memory");
     };
-    double copy = medianMicroseconds(20, [&] {
-        Bitmap region = picture::framedCopy(large, frame);
-        asm volatile("" : : "r"(region.storedRows()) : "memory");
-    });
     std::vector<uint8_t> reused(regionBytes, 1);
-    double plainReused = medianMicroseconds(20, [&] { copyRegionRows(reused.data()); });
-    double plainFresh = medianMicroseconds(20, [&] {
-        picture::PixelBuffer fresh(regionBytes);
-        copyRegionRows(fresh.data());
+    auto copies = medianMicroseconds(20, {
+        [&] {
+            Bitmap region = picture::framedCopy(large, frame);
+            asm volatile("" : : "r"(region.storedRows()) : "memory");
+        },
+        [&] { copyRegionRows(reused.data()); },
+        [&] {
+            picture::PixelBuffer fresh(regionBytes);
+            copyRegionRows(fresh.data());
+        },
     });
+    double copy = copies[0], plainReused = copies[1], plainFresh = copies[2];
     std::printf("framed copy 1280 x 1024 (%zu bytes) out of 64 MP: %.1f us\n", regionBytes, copy);
     std::printf("  memcpy of the same bytes into a buffer in use:       %.1f us   ratio %.2f (goal <= 2)\n",
                 plainReused, copy / plainReused);

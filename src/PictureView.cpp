@@ -1,5 +1,7 @@
 #include "PictureView.h"
 
+#include "picture/DisplayFormat.h"
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -89,11 +91,17 @@ void PictureView::pictureChanged(const QRect& pictureArea)
 void PictureView::rebuildImage()
 {
     image_ = QImage();
+    converted_ = Bitmap();
     if (!bitmap_ || bitmap_->empty())
         return;
     const QImage::Format format = sameLayoutFormat(*bitmap_);
-    if (format != QImage::Format_Invalid)
-        image_ = imageOverMemory(*bitmap_, format);
+    const Bitmap* shown = bitmap_;
+    if (format == QImage::Format_Invalid) {
+        converted_ = picture::toDisplayFormat(*bitmap_);
+        shown = &converted_;
+    }
+    image_ = imageOverMemory(*shown, format == QImage::Format_Invalid ? QImage::Format_BGR888 : format);
+    imageTopDown_ = shown->topDown;
 }
 
 // The view pixels that show a rectangle of the picture, rounded outwards.
@@ -114,7 +122,7 @@ void PictureView::paintEvent(QPaintEvent*)
         return;
     QPainter painter(this);
     // A bottom-up bitmap is read as stored and turned the right way up here.
-    if (!bitmap_->topDown) {
+    if (!imageTopDown_) {
         painter.translate(0, height());
         painter.scale(1, -1);
     }

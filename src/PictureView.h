@@ -39,5 +39,7 @@ private:
     QRect viewAreaOf(const QRect& pictureArea) const;
 
     const picture::Bitmap* bitmap_ = nullptr;
-    QImage image_;  // rows in the bitmap's storage order
+    picture::Bitmap converted_;  // the display-format copy, for layouts Qt lacks
+    QImage image_;               // rows in storage order, over the bitmap or the copy
+    bool imageTopDown_ = false;
 };

@@ -1,5 +1,7 @@
 #include "BmpWriter.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 
 #include "BmpFormat.h"
@@ -12,9 +14,22 @@ namespace {
 
 using namespace bmp;
 
+void adviseHugePages(uint8_t* data, size_t size)
+{
+    constexpr uintptr_t page = 4096;
+    uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
+    uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(page - 1);
+    if (end > begin + (2u << 20))
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+}
+
 class LittleEndianBytes {
 public:
-    explicit LittleEndianBytes(size_t capacity) { bytes_.reserve(capacity); }
+    explicit LittleEndianBytes(size_t capacity)
+    {
+        bytes_.reserve(capacity);
+        adviseHugePages(bytes_.data(), capacity);
+    }
     void u8(uint8_t value) { bytes_.push_back(value); }
     void u16(uint16_t value)
     {

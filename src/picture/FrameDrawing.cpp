@@ -31,17 +31,18 @@ std::vector<Rect> MoveFrame(FrameState& frame, Bitmap& picture, const Rect& r)
 {
     std::vector<Rect> touched;
     if (frame.HasSelection)
-        appendTouched(touched, drawOutline(picture, frame.Selection));
+        appendTouched(touched, outlineStrips(picture, frame.Selection));
     frame.Selection = r;
-    appendTouched(touched, drawOutline(picture, frame.Selection));
+    appendTouched(touched, outlineStrips(picture, frame.Selection));
+    // Erasing the old outline and drawing the new one in one sweep: XOR does
+    // not care about the order, and rows shared by both are touched once.
+    invertStrips(picture, touched);
     return touched;
 }
 
 std::vector<Rect> SetPresetArea(FrameState& frame, Bitmap& picture, int32_t width, int32_t height)
 {
-    frame.PresetRect = {0, 0, width, height};
-    UpdateAspect(frame);
-    auto touched = MoveFrame(frame, picture, presetPlacement(sizeOf(picture), width, height));
+    auto touched = MoveFrame(frame, picture, choosePreset(frame, sizeOf(picture), width, height));
     frame.HasSelection = true;
     return touched;
 }

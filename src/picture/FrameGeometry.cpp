@@ -56,6 +56,13 @@ void UpdateAspect(FrameState& frame)
     frame.AspectRect = {0, 0, frame.PresetRect.Right, frame.PresetRect.Bottom};
 }
 
+Rect choosePreset(FrameState& frame, PictureSize picture, int32_t width, int32_t height)
+{
+    frame.PresetRect = {0, 0, width, height};
+    UpdateAspect(frame);
+    return presetPlacement(picture, width, height);
+}
+
 Int32 pictureMotion(Int32 displayMotion, Int32 zoom)
 {
     return displayMotion * 100 / zoom;

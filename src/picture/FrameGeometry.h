@@ -25,6 +25,10 @@ Rect presetPlacement(PictureSize picture, int32_t width, int32_t height);
 // AspectRect := (0, 0, PresetRect.Right, PresetRect.Bottom).
 void UpdateAspect(FrameState& frame);
 
+// Makes width x height the preset (PresetRect and, through UpdateAspect, the
+// resize aspect) and returns the frame to place, centred on the picture.
+Rect choosePreset(FrameState& frame, PictureSize picture, int32_t width, int32_t height);
+
 // Pointer motion in display pixels as picture pixels: motion * 100 / zoom.
 // zoom must not be 0.
 Int32 pictureMotion(Int32 displayMotion, Int32 zoom);

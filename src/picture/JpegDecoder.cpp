@@ -32,6 +32,10 @@ struct Decompressor {
     size_t size;
     uint8_t* topRow;    // row 0 of the picture being filled
     ptrdiff_t rowStep;  // from one row to the next one down
+    // The gray levels of a quantised decode, kept here because
+    // jpeg_finish_decompress frees libjpeg's own colour map.
+    int levelCount;
+    uint8_t levels[256];
 };
 
 Decompressor& decompressorOf(void* context)
@@ -39,6 +43,8 @@ Decompressor& decompressorOf(void* context)
     return *static_cast<Decompressor*>(context);
 }
 
+// libjpeg has no message of its own for too many scans; "Requested features
+// are incompatible" comes nearest.
 void refuseEndlessScans(j_common_ptr object)
 {
     auto* info = reinterpret_cast<j_decompress_ptr>(object);
@@ -97,10 +103,19 @@ void chooseOutput(void* context)
     jpeg_calc_output_dimensions(&info);
 }
 
+void keepGrayLevels(Decompressor& d)
+{
+    if (!d.info.quantize_colors)
+        return;
+    d.levelCount = std::min(d.info.actual_number_of_colors, 256);
+    std::copy_n(d.info.colormap[0], d.levelCount, d.levels);
+}
+
 void decodeRows(void* context)
 {
     Decompressor& d = decompressorOf(context);
     jpeg_start_decompress(&d.info);
+    keepGrayLevels(d);
     JSAMPROW rows[rowsPerCall];
     while (d.info.output_scanline < d.info.output_height) {
         JDIMENSION first = d.info.output_scanline;
@@ -119,13 +134,11 @@ Bitmap allocatePicture(const jpeg_decompress_struct& info)
     return Bitmap(int32_t(info.output_width), int32_t(info.output_height), uint16_t(8 * info.output_components));
 }
 
-std::vector<PaletteEntry> grayPalette(const jpeg_decompress_struct& info)
+std::vector<PaletteEntry> grayPalette(const Decompressor& d)
 {
     std::vector<PaletteEntry> palette;
-    for (int i = 0; i < info.actual_number_of_colors; ++i) {
-        uint8_t level = info.colormap[0][i];
-        palette.push_back({level, level, level, 0});
-    }
+    for (int i = 0; i < d.levelCount; ++i)
+        palette.push_back({d.levels[i], d.levels[i], d.levels[i], 0});
     return palette;
 }
 
@@ -147,7 +160,7 @@ Bitmap decodeJpeg(std::span<const uint8_t> bytes)
     d.rowStep = picture.topDown ? ptrdiff_t(picture.stride()) : -ptrdiff_t(picture.stride());
     jpeg::runOrThrow(d.trap, decodeRows, &d, ErrorKind::Jpeg);
     if (isGrayscale(d.info))
-        picture.palette = grayPalette(d.info);
+        picture.palette = grayPalette(d);
     return picture;
 }
 

@@ -21,15 +21,23 @@ std::string_view::size_type extensionStart(std::string_view name)
     return dot;
 }
 
+bool equalsLowered(std::string_view text, std::string_view lower)
+{
+    return text.size() == lower.size() &&
+           std::equal(text.begin(), text.end(), lower.begin(), [](char a, char b) { return asciiLower(a) == b; });
+}
+
 }  // namespace
 
 bool IsBitmapName(std::string_view name)
 {
     constexpr std::string_view bmp = "bmp";
-    if (name.size() < bmp.size())
-        return false;
-    auto tail = name.substr(name.size() - bmp.size());
-    return std::equal(tail.begin(), tail.end(), bmp.begin(), [](char a, char b) { return asciiLower(a) == b; });
+    return name.size() >= bmp.size() && equalsLowered(name.substr(name.size() - bmp.size()), bmp);
+}
+
+bool HasFileExt(std::string_view name, std::string_view ext)
+{
+    return equalsLowered(ExtractFileExt(name), ext);
 }
 
 std::string ExtractFileExt(std::string_view name)

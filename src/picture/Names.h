@@ -15,6 +15,10 @@ bool IsBitmapName(std::string_view name);
 // when there is no such dot.
 std::string ExtractFileExt(std::string_view name);
 
+// True when ExtractFileExt(name) equals ext (dot included, ext in lower
+// case) without regard to ASCII case.
+bool HasFileExt(std::string_view name, std::string_view ext);
+
 // The name with its extension (as ExtractFileExt finds it) replaced by ext;
 // a name without an extension gets ext appended.
 std::string ChangeFileExt(std::string_view name, std::string_view ext);

@@ -1,5 +1,7 @@
 #include "PixelSpans.h"
 
+#include <algorithm>
+
 namespace picture {
 
 namespace {
@@ -62,6 +64,31 @@ uint32_t encodeColour(const Bitmap& picture, uint8_t red, uint8_t green, uint8_t
         return nearestPaletteIndex(picture.palette, red, green, blue);
     ColourMasks masks = masksOf(picture);
     return intoMask(red, masks.red) | intoMask(green, masks.green) | intoMask(blue, masks.blue);
+}
+
+void xorSpan(uint8_t* row, int32_t x0, int32_t x1, uint16_t bitsPerPixel, uint32_t value)
+{
+    if (x0 >= x1)
+        return;
+    if (!byteAligned(bitsPerPixel)) {
+        transformSpan(row, x0, x1, bitsPerPixel, [value](uint32_t old) { return old ^ value; });
+        return;
+    }
+    const size_t bytesPerPixel = bitsPerPixel / 8u;
+    uint8_t* p = row + size_t(x0) * bytesPerPixel;
+    size_t bytes = size_t(x1 - x0) * bytesPerPixel;
+    // The pen's bytes repeated: 48 bytes hold a whole number of pixels of
+    // every byte-aligned depth.
+    constexpr size_t block = 48;
+    uint8_t pattern[block];
+    size_t patternBytes = std::min(bytes, block);
+    for (size_t i = 0, k = 0; i < patternBytes; ++i, k = k + 1 == bytesPerPixel ? 0 : k + 1)
+        pattern[i] = uint8_t(value >> (8 * k));
+    for (; bytes >= block; bytes -= block, p += block)
+        for (size_t i = 0; i < block; ++i)
+            p[i] ^= pattern[i];
+    for (size_t i = 0; i < bytes; ++i)
+        p[i] ^= pattern[i];
 }
 
 void copySpan(uint8_t* dst, int32_t dx, const uint8_t* src, int32_t sx, int32_t count, uint16_t bitsPerPixel)

@@ -84,10 +84,9 @@ inline void fillSpan(uint8_t* row, int32_t x0, int32_t x1, uint16_t bitsPerPixel
     transformSpan(row, x0, x1, bitsPerPixel, [value](uint32_t) { return value; });
 }
 
-inline void xorSpan(uint8_t* row, int32_t x0, int32_t x1, uint16_t bitsPerPixel, uint32_t value)
-{
-    transformSpan(row, x0, x1, bitsPerPixel, [value](uint32_t old) { return old ^ value; });
-}
+// Inverts columns [x0, x1) against value. Whole-byte pixels are inverted as
+// a byte pattern, many bytes at a time: the outline's long strokes go fast.
+void xorSpan(uint8_t* row, int32_t x0, int32_t x1, uint16_t bitsPerPixel, uint32_t value);
 
 // Copies count pixels from columns sx... of src to columns dx... of dst.
 void copySpan(uint8_t* dst, int32_t dx, const uint8_t* src, int32_t sx, int32_t count, uint16_t bitsPerPixel);

@@ -1,5 +1,8 @@
 #include "StretchCopy.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "FramedCopy.h"
 #include "Int32.h"
 #include "PixelSpans.h"
@@ -8,27 +11,50 @@ namespace picture {
 
 namespace {
 
-// Source rows [begin, end), counted from the source rectangle's top, that
-// make destination row d when `from` rows become `to`.
-struct RowRange {
-    int64_t begin;
-    int64_t end;
-};
-
-int64_t ceilDiv(int64_t a, int64_t b)
+// Rows are matched centre to centre, as nearest-neighbour sampling does: the
+// source row (counted from the source rectangle's top) under the centre of
+// destination row d, when `from` rows become `to`. A centre that falls
+// exactly on the line between two rows takes the upper one.
+int64_t sourceRowAt(int64_t d, int64_t from, int64_t to)
 {
-    return (a + b - 1) / b;
+    return ((2 * d + 1) * from - 1) / (2 * to);
 }
 
-RowRange sourceRowsFor(int64_t d, int64_t from, int64_t to)
+// The destination row under the centre of source row s, alike.
+int64_t destinationRowAt(int64_t s, int64_t from, int64_t to)
 {
-    if (from <= 0)
-        return {0, 0};
-    if (to >= from) {
-        int64_t row = d * from / to;
-        return {row, row + 1};
+    return ((2 * s + 1) * to - 1) / (2 * from);
+}
+
+// Growing (or keeping the height): each row is a copy of one source row.
+void repeatRows(Bitmap& copy, const Bitmap& source, const Rect& sourceRect, int32_t from, uint32_t white)
+{
+    for (int32_t y = 0; y < copy.height(); ++y)
+        copyRowClipped(copy.row(y), source, int64_t(sourceRect.Top) + sourceRowAt(y, from, copy.height()),
+                       sourceRect.Left, copy.width(), white);
+}
+
+// Shrinking: each source row goes into the row under its centre, the first
+// by copying and the rest by AND. Rows outside the picture take no part; a
+// row no picture row reaches is white.
+void combineRows(Bitmap& copy, const Bitmap& source, const Rect& sourceRect, int32_t from, uint32_t white)
+{
+    std::vector<bool> started(size_t(copy.height()), false);
+    for (int32_t s = 0; s < from; ++s) {
+        int64_t row = int64_t(sourceRect.Top) + s;
+        if (!rowInside(source, row))
+            continue;
+        auto y = int32_t(destinationRowAt(s, from, copy.height()));
+        if (started[size_t(y)]) {
+            andRowClipped(copy.row(y), source, row, sourceRect.Left, copy.width());
+        } else {
+            copyRowClipped(copy.row(y), source, row, sourceRect.Left, copy.width(), white);
+            started[size_t(y)] = true;
+        }
     }
-    return {ceilDiv(d * from, to), ceilDiv((d + 1) * from, to)};
+    for (int32_t y = 0; y < copy.height(); ++y)
+        if (!started[size_t(y)])
+            fillSpan(copy.row(y), 0, copy.width(), copy.bitsPerPixel(), white);
 }
 
 }  // namespace
@@ -46,22 +72,11 @@ Bitmap stretchRows(const Bitmap& source, const Rect& sourceRect, int32_t height)
     Int32 sourceHeight = Int32(sourceRect.Bottom) - sourceRect.Top;
     Bitmap copy = blankLike(source, width.value(), height);
     uint32_t white = whiteOf(source);
-    for (int32_t y = 0; y < copy.height(); ++y) {
-        RowRange rows = sourceRowsFor(y, sourceHeight.value(), height);
-        int64_t first = int64_t(sourceRect.Top) + rows.begin;
-        int64_t end = int64_t(sourceRect.Top) + rows.end;
-        // Rows outside the picture leave white and take no part in the AND.
-        while (first + 1 < end && !rowInside(source, first))
-            ++first;
-        uint8_t* dst = copy.row(y);
-        if (first == end) {
-            fillSpan(dst, 0, copy.width(), copy.bitsPerPixel(), white);
-            continue;
-        }
-        copyRowClipped(dst, source, first, sourceRect.Left, copy.width(), white);
-        for (int64_t row = first + 1; row < end; ++row)
-            andRowClipped(dst, source, row, sourceRect.Left, copy.width());
-    }
+    int32_t from = std::max(sourceHeight.value(), 0);
+    if (from > 0 && height >= from)
+        repeatRows(copy, source, sourceRect, from, white);
+    else
+        combineRows(copy, source, sourceRect, from, white);
     return copy;
 }
 

@@ -19,9 +19,9 @@ int32_t convertedHeight(int32_t height, AspectConversion conversion);
 
 // The source rectangle (exclusive Right and Bottom) stretched onto a new
 // picture as wide as it is and `height` rows high, in the source's layout.
-// Columns are copied one to one and rows taken by nearest neighbour: a
-// growing copy repeats source rows, a shrinking copy ANDs the pixel values of
-// the rows it drops into the row kept in their place. Where the source lies
+// Columns are copied one to one and rows taken by nearest neighbour, centre
+// to centre: a growing copy repeats source rows, a shrinking copy ANDs the
+// pixel values of the rows it drops into the row kept in their place. Where the source lies
 // outside the picture the copy is white (a colour table's entry nearest to
 // white), and such parts take no part in the AND.
 Bitmap stretchRows(const Bitmap& source, const Rect& sourceRect, int32_t height);

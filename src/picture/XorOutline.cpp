@@ -32,12 +32,6 @@ Rect clipped(Span64 columns, Span64 rows, const Bitmap& picture)
     return {int32_t(c.begin), int32_t(r.begin), int32_t(c.end), int32_t(r.end)};
 }
 
-void invert(Bitmap& picture, const Rect& strip, uint32_t pen)
-{
-    for (int32_t y = strip.Top; y < strip.Bottom; ++y)
-        xorSpan(picture.row(y), strip.Left, strip.Right, picture.bitsPerPixel(), pen);
-}
-
 }  // namespace
 
 bool isEmpty(const Rect& r)
@@ -50,19 +44,39 @@ uint32_t yellowPenValue(const Bitmap& picture)
     return encodeColour(picture, 255, 255, 0);
 }
 
-OutlineStrips drawOutline(Bitmap& picture, const Rect& frame)
+OutlineStrips outlineStrips(const Bitmap& picture, const Rect& frame)
 {
     int64_t left = frame.Left, top = frame.Top, right = frame.Right, bottom = frame.Bottom;
-    OutlineStrips touched{{
+    return {{
         clipped(penCover(left, right), penCover(top, top), picture),        // MoveTo(Left, Top), LineTo(Right, Top)
         clipped(penCover(right, right), penCover(top, bottom), picture),    // LineTo(Right, Bottom)
         clipped(penCover(right, left), penCover(bottom, bottom), picture),  // LineTo(Left, Bottom)
         clipped(penCover(left, left), penCover(bottom, top), picture),      // LineTo(Left, Top)
     }};
+}
+
+void invertStrips(Bitmap& picture, std::span<const Rect> strips)
+{
+    int32_t top = picture.height(), bottom = 0;
+    for (const Rect& strip : strips)
+        if (!isEmpty(strip)) {
+            top = std::min(top, strip.Top);
+            bottom = std::max(bottom, strip.Bottom);
+        }
     uint32_t pen = yellowPenValue(picture);
-    for (const Rect& strip : touched.strips)
-        invert(picture, strip, pen);
-    return touched;
+    for (int32_t y = top; y < bottom; ++y) {
+        uint8_t* row = picture.row(y);
+        for (const Rect& strip : strips)
+            if (y >= strip.Top && y < strip.Bottom)
+                xorSpan(row, strip.Left, strip.Right, picture.bitsPerPixel(), pen);
+    }
+}
+
+OutlineStrips drawOutline(Bitmap& picture, const Rect& frame)
+{
+    OutlineStrips outline = outlineStrips(picture, frame);
+    invertStrips(picture, outline.strips);
+    return outline;
 }
 
 }  // namespace picture

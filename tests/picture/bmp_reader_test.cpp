@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -35,6 +36,12 @@ struct SuiteFile {
 
     std::string path() const { return testDataPath("bmpsuite/" + name + ".bmp"); }
 };
+
+// Test lists name the file rather than dump its bytes.
+void PrintTo(const SuiteFile& file, std::ostream* out)
+{
+    *out << file.name;
+}
 
 std::vector<std::string> split(const std::string& text, char separator)
 {
@@ -274,6 +281,11 @@ struct CutCase {
     std::string file;
     size_t headersAndTable;  // where the pixels start
 };
+
+void PrintTo(const CutCase& cut, std::ostream* out)
+{
+    *out << cut.file;
+}
 
 class CutOffFile : public ::testing::TestWithParam<CutCase> {};
 

@@ -46,6 +46,20 @@ TEST(Names, ExtractAndChangeFileExtTakeTheDotAfterTheLastSlash)
     }
 }
 
+TEST(Names, HasFileExtComparesTheWholeExtensionInAnyCase)
+{
+    struct Case {
+        const char* name;
+        const char* ext;
+        bool has;
+    } cases[] = {
+        {"/d/a.JPG", ".jpg", true},       {"/d/a.Jpeg", ".jpeg", true},     {"/d/a.jpeg", ".jpg", false},
+        {"/d/a.jpg.bmp", ".jpg", false},  {"/d/photobmp", ".bmp", false},   {"/d/my.jpg/photo", ".jpg", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(picture::HasFileExt(c.name, c.ext), c.has) << c.name << " " << c.ext;
+}
+
 TEST(Names, SaveAsAddsTheFilterExtensionOnlyToANameWithoutOne)
 {
     struct Case {

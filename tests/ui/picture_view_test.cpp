@@ -68,6 +68,15 @@ const FormatCase formatCases[] = {
      [](Bitmap& b) { put32(b, 0, 0, red), put32(b, 1, 0, green), put32(b, 0, 1, blue), put32(b, 1, 1, white); }},
 };
 
+Bitmap painted(const FormatCase& format, bool topDown)
+{
+    Bitmap bitmap(2, 2, format.bits);
+    bitmap.masks = format.masks;
+    bitmap.topDown = topDown;
+    format.paint(bitmap);
+    return bitmap;
+}
+
 // Each picture pixel becomes a 3 x 2 block of the view.
 void expectStretchedPicture(PictureView& view, const FormatCase& format)
 {
@@ -86,14 +95,49 @@ TEST(PictureView, DrawsEveryLayoutQtSharesStraightFromTheBitmapMemory)
     for (const FormatCase& format : formatCases) {
         for (bool topDown : {false, true}) {
             SCOPED_TRACE(std::string(format.name) + (topDown ? " top-down" : " bottom-up"));
-            Bitmap bitmap(2, 2, format.bits);
-            bitmap.masks = format.masks;
-            bitmap.topDown = topDown;
-            format.paint(bitmap);
+            Bitmap bitmap = painted(format, topDown);
             PictureView view;
             view.showBitmap(&bitmap);
             EXPECT_TRUE(view.sharesBitmapMemory());
             expectStretchedPicture(view, format);
+        }
+    }
+}
+
+TEST(PictureView, LayoutsQtLacksAreShownFromADisplayCopy)
+{
+    const FormatCase others[] = {
+        {"4 bits", 4, std::nullopt, {{red, green}, {blue, white}},
+         [](Bitmap& b) {
+             b.palette = {entry(red), entry(green), entry(blue), entry(white)};
+             b.row(0)[0] = 0x01;
+             b.row(1)[0] = 0x23;
+         }},
+        {"32 bits, blue in the high byte", 32, ColourMasks{0x000000FF, 0x0000FF00, 0xFF000000},
+         {{red, green}, {blue, white}},
+         [](Bitmap& b) {
+             const uint32_t v[] = {0x000000FF, 0x0000FF00, 0xFF000000, 0xFF00FFFF};
+             std::memcpy(b.row(0), v, 8);
+             std::memcpy(b.row(1), v + 2, 8);
+         }},
+    };
+    for (const FormatCase& format : others) {
+        for (bool topDown : {false, true}) {
+            SCOPED_TRACE(std::string(format.name) + (topDown ? " top-down" : " bottom-up"));
+            Bitmap bitmap = painted(format, topDown);
+            PictureView view;
+            view.showBitmap(&bitmap);
+            EXPECT_FALSE(view.sharesBitmapMemory());
+            expectStretchedPicture(view, format);
+
+            // A change reaches the copy too.
+            format.paint(bitmap);
+            if (format.bits == 4)
+                bitmap.row(1)[0] = 0x20;  // white becomes red
+            else
+                std::memset(bitmap.row(1) + 4, 0, 4);  // white becomes black
+            view.pictureChanged(QRect(1, 1, 1, 1));
+            EXPECT_EQ(view.grab().toImage().pixel(5, 3) & 0xFFFFFF, format.bits == 4 ? red & 0xFFFFFF : 0u);
         }
     }
 }

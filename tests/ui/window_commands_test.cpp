@@ -4,12 +4,14 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolTip>
 #include <vector>
 
 #include "MainFormFixture.h"
+#include "picture/Error.h"
 #include "platform/SpeedButton.h"
 
 namespace {
@@ -198,4 +200,32 @@ TEST_F(WindowCommands, PictureViewCarriesTheWholeHintAsTooltipAndStatusText)
     QEvent leave(QEvent::Leave);
     QCoreApplication::sendEvent(view, &leave);
     EXPECT_TRUE(form->StatusBar->currentMessage().isEmpty());
+}
+
+TEST_F(WindowCommands, DocumentsBeyondTheClientAreaBringScrollBars)
+{
+    form->NewChild(QStringLiteral("big"));
+    EXPECT_FALSE(form->mdiArea()->horizontalScrollBar()->isVisible());
+    form->ActiveMDIChild()->setClientSize(3000, 2000);
+    settle();
+    EXPECT_TRUE(form->mdiArea()->horizontalScrollBar()->isVisible());
+    EXPECT_TRUE(form->mdiArea()->verticalScrollBar()->isVisible());
+    EXPECT_GE(form->mdiArea()->horizontalScrollBar()->maximum(),
+              3000 - form->mdiArea()->viewport()->width());
+}
+
+TEST_F(WindowCommands, AnErrorEndsTheCommandInTheErrorBoxAndTheProgramGoesOn)
+{
+    bool after = false;
+    form->runGuarded([&] {
+        throw picture::Error(picture::ErrorKind::InvalidGraphic, "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です");
+        after = true;
+    });
+    form->runGuarded([] { throw std::bad_alloc(); });
+    form->runGuarded([] { throw std::runtime_error("JPEG error #42"); });
+    EXPECT_FALSE(after);
+    EXPECT_EQ(fake.errors, (std::vector<QString>{u("ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です."), u("メモリが足りません."),
+                                                 QStringLiteral("JPEG error #42.")}));
+    form->FileNewItemClick();  // and commands still run
+    EXPECT_EQ(form->MDIChildCount(), 1);
 }

@@ -1,0 +1,109 @@
+// Opening a 20-megapixel JPEG through File > Open until the window has
+// painted it, against `djpeg -bmp` decoding the same file, in the same run.
+// Prints medians and their ratio; it passes or fails nothing.
+#include <QAction>
+#include <QApplication>
+#include <QMdiArea>
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <vector>
+
+#include "ChildWin.h"
+#include "Main.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// djpeg writing the given format to /dev/null: "-bmp" (the whole picture
+// held, as a bottom-up file needs) or "-pnm" (rows streamed out as decoded).
+double timeDjpeg(const char* format, const char* path)
+{
+    const char* argv[] = {"djpeg", format, "-outfile", "/dev/null", path, nullptr};
+    const Clock::time_point start = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, "djpeg", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+        std::perror("djpeg");
+        std::exit(1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return millisecondsSince(start);
+}
+
+double timeOpen(TMainForm& form, const QString& path, QString& chosen)
+{
+    chosen = path;
+    const Clock::time_point start = Clock::now();
+    form.FileOpenItem->trigger();
+    form.repaint();  // the visible part of the picture, painted
+    const double elapsed = millisecondsSince(start);
+
+    TMDIChild* doc = form.ActiveMDIChild();
+    if (!doc || doc->Picture.empty()) {
+        std::fprintf(stderr, "the picture did not open\n");
+        std::exit(1);
+    }
+    delete doc;
+    return elapsed;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const QString path = QStringLiteral(PICTRIM_TESTDATA "/photos/kleiber.jpg");
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
+
+    QString chosen;
+    platform::Outside outside{
+        .executeDialog =
+            [&chosen](QWidget*, platform::FileDialog& dialog) {
+                dialog.FileName = chosen;
+                return true;
+            },
+        .showError = [](QWidget*, const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); },
+        .startDetached = [](const platform::ProcessLaunch&) {},
+    };
+    TMainForm form(outside);
+    form.resize(1280, 1024);
+    form.show();
+    QCoreApplication::processEvents();
+
+    const char* file = PICTRIM_TESTDATA "/photos/kleiber.jpg";
+    timeOpen(form, path, chosen);  // warm the file cache and the code
+    timeDjpeg("-bmp", file);
+    std::vector<double> ours, bmp, pnm;
+    for (int i = 0; i < runs; ++i) {
+        ours.push_back(timeOpen(form, path, chosen));
+        bmp.push_back(timeDjpeg("-bmp", file));
+        pnm.push_back(timeDjpeg("-pnm", file));
+    }
+    const double oursMedian = median(ours), bmpMedian = median(bmp), pnmMedian = median(pnm);
+    std::printf("kleiber.jpg 6028 x 3391, %d runs, medians:\n", runs);
+    std::printf("  File > Open until painted  %8.1f ms\n", oursMedian);
+    std::printf("  djpeg -bmp                 %8.1f ms   ratio %.2f x (goal: at most 1.30 x)\n", bmpMedian,
+                oursMedian / bmpMedian);
+    std::printf("  djpeg -pnm                 %8.1f ms   ratio %.2f x (for comparison)\n", pnmMedian,
+                oursMedian / pnmMedian);
+    return 0;
+}

@@ -1,0 +1,210 @@
+// pictrim-cut: cuts a wallpaper out of a picture file from the command line,
+// with the same frame placement, move step and copies as the windows.
+#include <charconv>
+#include <cstdio>
+#include <new>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "picture/Bitmap.h"
+#include "picture/Error.h"
+#include "picture/Frame.h"
+#include "picture/FrameGeometry.h"
+#include "picture/FramedCopy.h"
+#include "picture/PictureFiles.h"
+#include "picture/StretchCopy.h"
+
+namespace {
+
+constexpr std::string_view usage =
+    "Usage: pictrim-cut [--area WxH] [--move DX,DY] [--convert 4:3-5:4|5:4-4:3] INPUT OUTPUT\n"
+    "\n"
+    "Reads INPUT (BMP when its name ends in \"bmp\", else JPEG), copies a region of it\n"
+    "and writes the copy to OUTPUT (BMP in the picture's own pixel format when its\n"
+    "name ends in \"bmp\", else JPEG at quality 90).\n"
+    "\n"
+    "  --area WxH       a W x H frame centred on the picture; without it the whole\n"
+    "                   picture is copied\n"
+    "  --move DX,DY     then move the frame by DX, DY pixels as a left-button drag\n"
+    "                   does: a frame lying inside the picture stays inside\n"
+    "  --convert 4:3-5:4\n"
+    "                   stretch the copy's height by 32/30 (for a 5:4 screen)\n"
+    "  --convert 5:4-4:3\n"
+    "                   shrink the copy's height by 30/32 (for a 4:3 screen)\n"
+    "  --help           show this text\n"
+    "\n"
+    "Exit status 0 on success, 1 on any failure (nothing is written then).\n";
+
+class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+struct Pair {
+    int32_t first;
+    int32_t second;
+};
+
+struct Options {
+    std::optional<Pair> area;
+    std::optional<Pair> move;
+    std::optional<picture::AspectConversion> convert;
+    std::vector<std::string> files;
+    bool help = false;
+};
+
+std::optional<int32_t> wholeNumber(std::string_view text)
+{
+    int32_t value = 0;
+    auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || text.empty())
+        return std::nullopt;
+    return value;
+}
+
+// "AxB" (or "A,B") as two whole numbers.
+std::optional<Pair> numberPair(std::string_view text, char separator)
+{
+    auto at = text.find(separator);
+    if (at == std::string_view::npos)
+        return std::nullopt;
+    auto first = wholeNumber(text.substr(0, at));
+    auto second = wholeNumber(text.substr(at + 1));
+    if (!first || !second)
+        return std::nullopt;
+    return Pair{*first, *second};
+}
+
+Pair parseArea(std::string_view text)
+{
+    auto size = numberPair(text, 'x');
+    if (!size || size->first < 1 || size->second < 1 || size->first > picture::maxPictureSide ||
+        size->second > picture::maxPictureSide)
+        throw UsageError("--area wants WIDTHxHEIGHT, each from 1 to 65535, not \"" + std::string(text) + "\"");
+    return *size;
+}
+
+Pair parseMove(std::string_view text)
+{
+    auto motion = numberPair(text, ',');
+    if (!motion)
+        throw UsageError("--move wants DX,DY, two whole numbers, not \"" + std::string(text) + "\"");
+    return *motion;
+}
+
+picture::AspectConversion parseConvert(std::string_view text)
+{
+    if (text == "4:3-5:4")
+        return picture::AspectConversion::FourThreeToFiveFour;
+    if (text == "5:4-4:3")
+        return picture::AspectConversion::FiveFourToFourThree;
+    throw UsageError("--convert wants 4:3-5:4 or 5:4-4:3, not \"" + std::string(text) + "\"");
+}
+
+Options parseArguments(int argc, char** argv)
+{
+    Options options;
+    bool onlyFiles = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view arg = argv[i];
+        if (onlyFiles || arg.size() < 2 || arg[0] != '-') {
+            options.files.emplace_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            onlyFiles = true;
+            continue;
+        }
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+            continue;
+        }
+        // "--name value" or "--name=value".
+        auto equals = arg.find('=');
+        std::string_view name = arg.substr(0, equals);
+        std::string_view value;
+        if (name != "--area" && name != "--move" && name != "--convert")
+            throw UsageError("unknown option " + std::string(name));
+        if (equals != std::string_view::npos)
+            value = arg.substr(equals + 1);
+        else if (i + 1 < argc)
+            value = argv[++i];
+        else
+            throw UsageError(std::string(name) + " wants a value");
+        if (name == "--area")
+            options.area = parseArea(value);
+        else if (name == "--move")
+            options.move = parseMove(value);
+        else
+            options.convert = parseConvert(value);
+    }
+    if (options.help)
+        return options;
+    if (options.files.size() != 2)
+        throw UsageError("wants an INPUT and an OUTPUT file");
+    if (options.move && !options.area)
+        throw UsageError("--move moves the frame of --area; give --area too");
+    return options;
+}
+
+// The frame a preset command places, then one left-button move step at 100 %.
+picture::FrameState placeFrame(const Options& options, const picture::Bitmap& source)
+{
+    picture::FrameState frame;
+    frame.Zoom = 100;
+    if (!options.area)
+        return frame;
+    picture::PictureSize size{source.width(), source.height()};
+    frame.Selection = picture::choosePreset(frame, size, options.area->first, options.area->second);
+    frame.HasSelection = true;
+    if (options.move) {
+        picture::frameMouseDown(frame, picture::MouseButton::Left, 0, 0);
+        if (auto moved = picture::frameMouseMove(frame, options.move->first, options.move->second, size))
+            frame.Selection = *moved;
+        picture::frameMouseUp(frame);
+    }
+    return frame;
+}
+
+void cut(const Options& options)
+{
+    picture::Bitmap source = picture::openPictureFile(options.files[0]);
+    picture::FrameState frame = placeFrame(options, source);
+    picture::Bitmap copy = options.convert ? picture::aspectCopy(source, frame, *options.convert)
+                                           : picture::regionCopy(source, frame);
+    picture::savePictureFile(options.files[1], copy);
+}
+
+int fail(const std::string& message)
+{
+    std::fprintf(stderr, "pictrim-cut: %s\n", message.c_str());
+    return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    try {
+        Options options = parseArguments(argc, argv);
+        if (options.help) {
+            std::fputs(usage.data(), stdout);
+            return 0;
+        }
+        cut(options);
+        return 0;
+    } catch (const UsageError& e) {
+        fail(e.what());
+        std::fputs("Try 'pictrim-cut --help'.\n", stderr);
+        return 1;
+    } catch (const picture::Error& e) {
+        return fail(e.what());
+    } catch (const std::bad_alloc&) {
+        return fail("not enough memory for the picture");
+    } catch (const std::exception& e) {
+        return fail(e.what());
+    }
+}

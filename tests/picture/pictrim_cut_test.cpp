@@ -1,0 +1,193 @@
+// The command-line program, run as a user runs it, against djpeg, cjpeg and
+// ImageMagick as independent references.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "jpeg_oracle.h"
+
+namespace fs = std::filesystem;
+using oracle::commandOutput;
+using oracle::parsePnm;
+using oracle::readBytes;
+using oracle::shellQuoted;
+using oracle::testFile;
+
+namespace {
+
+// The program is built beside the windows, not in the core-only build.
+#ifdef PICTRIM_CUT
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+class PictrimCut : public ::testing::Test {
+protected:
+    Outcome run(const std::string& arguments)
+    {
+        fs::path out = folder / "stdout", err = folder / "stderr";
+        std::string command = std::string("'") + PICTRIM_CUT + "' " + arguments + " >" + shellQuoted(out) + " 2>" +
+                              shellQuoted(err);
+        int raw = std::system(command.c_str());
+        Outcome result;
+        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        auto text = [](const fs::path& p) {
+            auto bytes = readBytes(p);
+            return std::string(bytes.begin(), bytes.end());
+        };
+        result.out = text(out);
+        result.err = text(err);
+        fs::remove(out);
+        fs::remove(err);
+        return result;
+    }
+
+    // The pixels of any picture file as ImageMagick reads them, as a binary PPM.
+    std::vector<uint8_t> magickPpm(const std::string& file, const std::string& operations = "")
+    {
+        return commandOutput("convert " + shellQuoted(file) + " " + operations + " -depth 8 ppm:-");
+    }
+
+    // The pixels djpeg decodes from a JPEG file, then ImageMagick's operations on them.
+    std::vector<uint8_t> djpegThen(const std::string& jpeg, const std::string& operations)
+    {
+        return commandOutput("djpeg -pnm " + shellQuoted(jpeg) + " | convert ppm:- " + operations + " -depth 8 ppm:-");
+    }
+
+    oracle::TempFolder folder;
+    const std::string glow = testFile("photos/eveningglow.jpg");  // 2560 x 1600
+};
+
+uint16_t bitsPerPixelOf(const std::vector<uint8_t>& bmp)
+{
+    return uint16_t(bmp.at(28) | bmp.at(29) << 8);
+}
+
+TEST_F(PictrimCut, FrameRegionsOfAJpegAreExactlyDjpegsPixels)
+{
+    struct Case {
+        const char* options;
+        const char* reference;  // ImageMagick operations on djpeg's decode
+    } cases[] = {
+        {"--area 1024x768", "-crop 1024x768+768+416 +repage"},
+        {"--area 1024x768 --move 100,-50", "-crop 1024x768+868+366 +repage"},
+        {"--move=5000,-5000 --area=1024x768", "-crop 1024x768+1536+0 +repage"},  // held at the edges
+        {"--area 640x480 --move -3,2", "-crop 640x480+957+562 +repage"},
+        {"--area 1024x768 --convert 4:3-5:4", "-crop 1024x768+768+416 +repage -sample 1024x819!"},
+    };
+    for (const Case& c : cases) {
+        fs::path output = folder / "out.bmp";
+        Outcome r = run(std::string(c.options) + " " + shellQuoted(glow) + " " + shellQuoted(output));
+        ASSERT_EQ(r.status, 0) << c.options << ": " << r.err;
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(bitsPerPixelOf(readBytes(output)), 24) << c.options;
+        EXPECT_EQ(magickPpm(output.string()), djpegThen(glow, c.reference)) << c.options;
+        fs::remove(output);
+    }
+}
+
+TEST_F(PictrimCut, TheWholePictureWithoutAFrame)
+{
+    std::string jpeg = testFile("jpeg/testorig.jpg");
+    fs::path input = folder / "Photo.JPEG";  // the extension in any case
+    fs::create_symlink(jpeg, input);
+    fs::path output = folder / "whole.BMP";
+    ASSERT_EQ(run(shellQuoted(input) + " " + shellQuoted(output)).status, 0);
+    EXPECT_EQ(magickPpm(output.string()), djpegThen(jpeg, ""));
+}
+
+TEST_F(PictrimCut, AJpegOutputIsWhatCjpegMakesOfTheRegion)
+{
+    fs::path output = folder / "out.jpeg";
+    ASSERT_EQ(run("--area 800x600 " + shellQuoted(glow) + " " + shellQuoted(output)).status, 0);
+    auto expected = commandOutput("djpeg -pnm " + shellQuoted(glow) +
+                                  " | convert ppm:- -crop 800x600+880+500 +repage -depth 8 ppm:- | cjpeg -quality 90");
+    EXPECT_TRUE(readBytes(output) == expected);
+}
+
+TEST_F(PictrimCut, ABmpKeepsItsPixelFormatAndAFrameLargerThanThePictureIsWhiteAround)
+{
+    std::string pal8 = testFile("bmpsuite/g/pal8.bmp");  // 127 x 64, 8 bits
+    fs::path inside = folder / "inside.bmp";
+    ASSERT_EQ(run("--area 100x50 " + shellQuoted(pal8) + " " + shellQuoted(inside)).status, 0);
+    EXPECT_EQ(bitsPerPixelOf(readBytes(inside)), 8);
+    EXPECT_EQ(magickPpm(inside.string()), magickPpm(pal8, "-crop 100x50+13+7 +repage"));
+
+    std::string rgb24 = testFile("bmpsuite/g/rgb24.bmp");  // 127 x 64, 24 bits
+    fs::path larger = folder / "larger.bmp";
+    ASSERT_EQ(run("--area 200x100 " + shellQuoted(rgb24) + " " + shellQuoted(larger)).status, 0);
+    // The frame is (-36, -18)-(163, 81): the picture lands at (36, 18).
+    EXPECT_EQ(magickPpm(larger.string()), magickPpm(rgb24, "-background white -extent 200x100-36-18"));
+}
+
+TEST_F(PictrimCut, FailuresSayWhyExitWithOneAndWriteNothing)
+{
+    fs::path text = folder / "notes.jpg";
+    oracle::writeBytes(text, std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o', '\n'});
+    fs::path truncated = folder / "cut.bmp";
+    auto bmp = readBytes(testFile("bmpsuite/g/rgb24.bmp"));
+    oracle::writeBytes(truncated, std::vector<uint8_t>(bmp.begin(), bmp.begin() + 30));
+    fs::path png = folder / "picture.png";
+    oracle::writeBytes(png, std::vector<uint8_t>{0x89, 'P', 'N', 'G'});
+    fs::path noDot = folder / "photobmp";  // a bitmap name, but not a .bmp extension
+    oracle::writeBytes(noDot, bmp);
+    fs::path missing = folder / "missing.jpg";
+    fs::path output = folder / "out.bmp";
+    std::string noFolder = (folder / "no-such-folder" / "out.bmp").string();
+
+    struct Case {
+        std::string arguments;
+        std::string message;
+        std::string written;  // the output path that must not appear
+    } cases[] = {
+        {shellQuoted(missing) + " " + shellQuoted(output), "ﾌｧｲﾙ " + missing.string() + " は開けません", output},
+        {shellQuoted(text) + " " + shellQuoted(output), "JPEG error #", output},
+        {shellQuoted(truncated) + " " + shellQuoted(output), "ｽﾄﾘｰﾑからの読み込みｴﾗｰ", output},
+        {shellQuoted(png) + " " + shellQuoted(output), "拡張子 .png の画像形式は処理できません", output},
+        {shellQuoted(noDot) + " " + shellQuoted(output), "拡張子 . の画像形式は処理できません", output},
+        {shellQuoted(glow) + " " + shellQuoted(noFolder), "ﾌｧｲﾙ " + noFolder + " を作成できません", noFolder},
+        {shellQuoted(glow) + " /proc/out.bmp", "ﾌｧｲﾙ /proc/out.bmp を作成できません", "/proc/out.bmp"},
+        {"--area 0x768 " + shellQuoted(glow) + " " + shellQuoted(output), "--area", output},
+        {"--move 1,2 " + shellQuoted(glow) + " " + shellQuoted(output), "--move moves the frame of --area", output},
+        {"--convert 16:9 " + shellQuoted(glow) + " " + shellQuoted(output), "--convert", output},
+        {"--zoom 50 " + shellQuoted(glow) + " " + shellQuoted(output), "unknown option --zoom", output},
+        {shellQuoted(glow), "wants an INPUT and an OUTPUT file", output},
+    };
+    for (const Case& c : cases) {
+        Outcome r = run(c.arguments);
+        EXPECT_EQ(r.status, 1) << c.arguments;
+        EXPECT_NE(r.err.find("pictrim-cut: " + c.message), std::string::npos) << c.arguments << " said: " << r.err;
+        EXPECT_EQ(r.out, "") << c.arguments;
+        EXPECT_FALSE(fs::exists(c.written)) << c.arguments;
+    }
+    // Nothing but the inputs is left in the folder: no temporary files either.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / ""), fs::directory_iterator()), 4);
+}
+
+TEST_F(PictrimCut, AFailureLeavesAnExistingOutputAsItWas)
+{
+    fs::path output = folder / "keep.bmp";
+    oracle::writeBytes(output, std::vector<uint8_t>{1, 2, 3});
+    Outcome r = run(shellQuoted(folder / "missing.bmp") + " " + shellQuoted(output));
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(readBytes(output), (std::vector<uint8_t>{1, 2, 3}));
+}
+
+TEST_F(PictrimCut, HelpPrintsTheUsage)
+{
+    Outcome r = run("--help");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("Usage: pictrim-cut [--area WxH] [--move DX,DY] [--convert 4:3-5:4|5:4-4:3] INPUT OUTPUT", 0),
+              0u);
+    EXPECT_EQ(r.err, "");
+}
+
+#endif
+
+}  // namespace

@@ -1,0 +1,224 @@
+// The stand-ins for the desktop: the single-instance lock, the error box,
+// the file dialogs and the up-down control.
+#include <gtest/gtest.h>
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+#include <cstdlib>
+#include <optional>
+#include <unistd.h>
+
+#include "platform/ErrorBox.h"
+#include "platform/FileDialog.h"
+#include "platform/HelpLauncher.h"
+#include "platform/InstanceGuard.h"
+#include "platform/UpDown.h"
+
+namespace {
+
+QString u(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const std::optional<QByteArray>& value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            old_ = QByteArray(old);
+        if (value)
+            qputenv(name, *value);
+        else
+            qunsetenv(name);
+    }
+    ~ScopedEnv()
+    {
+        if (old_)
+            qputenv(name_, *old_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char* name_;
+    std::optional<QByteArray> old_;
+};
+
+// Runs check on the modal dialog that the next exec() opens.
+void whenModalOpens(std::function<void(QWidget*)> check)
+{
+    QTimer::singleShot(0, [check] {
+        QWidget* modal = nullptr;
+        QTest::qWaitFor([&] { return (modal = QApplication::activeModalWidget()) != nullptr; }, 5000);
+        check(modal);
+    });
+}
+
+}  // namespace
+
+TEST(InstanceGuard, SecondHolderIsRefusedUntilTheFirstEnds)
+{
+    QTemporaryDir runtime;
+    ScopedEnv env("XDG_RUNTIME_DIR", runtime.path().toUtf8());
+    EXPECT_EQ(platform::InstanceGuard::lockPath(), (runtime.path() + "/PICTRIMLUMO").toStdString());
+
+    auto first = std::make_unique<platform::InstanceGuard>();
+    ASSERT_TRUE(first->acquire());
+    platform::InstanceGuard second;
+    EXPECT_FALSE(second.acquire());
+
+    // A program started while the lock is held does not keep it after we end.
+    platform::startDetached({QStringLiteral("sleep"), {QStringLiteral("3")}, runtime.path()});
+    first.reset();
+    EXPECT_TRUE(second.acquire());
+}
+
+TEST(InstanceGuard, WithoutARuntimeFolderTheLockIsPerUserInTheTemporaryFolder)
+{
+    QTemporaryDir tmp;
+    ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
+    ScopedEnv tmpdir("TMPDIR", tmp.path().toUtf8());
+    EXPECT_EQ(platform::InstanceGuard::lockPath(),
+              (tmp.path() + "/PICTRIMLUMO-" + QString::number(::getuid())).toStdString());
+    platform::InstanceGuard guard;
+    EXPECT_TRUE(guard.acquire());
+}
+
+TEST(ErrorBox, FullStopFollowsEveryMessageEndingAfterTheDotInByteOrder)
+{
+    const std::pair<std::string, std::string> cases[] = {
+        {"ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です", "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です."},
+        {"JPEG error #42", "JPEG error #42."},
+        {"ends/", "ends/."},
+        {"ends.", "ends."},
+        {"ends-", "ends-"},
+        {"(ends)", "(ends)"},
+        {"", ""},
+    };
+    for (const auto& [message, shown] : cases)
+        EXPECT_EQ(platform::withFullStop(message), shown) << message;
+}
+
+TEST(ErrorBox, ShowsTheTextUnderTheProgramsTitleWithTheStopIcon)
+{
+    whenModalOpens([](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), QStringLiteral("Pictrim"));
+        EXPECT_EQ(box->text(), u("ﾌｧｲﾙ /x は開けません."));
+        EXPECT_EQ(box->icon(), QMessageBox::Critical);
+        EXPECT_EQ(box->buttons().size(), 1);
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    platform::showErrorBox(nullptr, u("ﾌｧｲﾙ /x は開けません."));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST(FileDialog, FilterTextsAreShownAsWrittenAndPatternsIgnoreCase)
+{
+    const QString filter = u("ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)|*.BMP|JPEGﾌｧｲﾙ(*jpeg, *.jpg)|*.JPEG;*.JPG|"
+                             "すべての壁紙(*.bmp,*.jpeg.*.jpg)|*.BMP;*.JPEG;*.JPG");
+    platform::FileDialog dialog;
+    dialog.filters = platform::parseDialogFilter(filter);
+    dialog.FilterIndex = 3;
+    ASSERT_EQ(dialog.filters.size(), 3u);
+    EXPECT_EQ(dialog.filters[1].text, u("JPEGﾌｧｲﾙ(*jpeg, *.jpg)"));
+    EXPECT_EQ(dialog.filters[1].patterns, (QStringList{"*.JPEG", "*.JPG"}));
+
+    QTemporaryDir folder;
+    for (const char* name : {"a.BMP", "b.bmp", "c.Jpeg", "d.JPG", "e.png", "f.txt", "gbmp"})
+        QFile(folder.filePath(QString::fromLatin1(name))).open(QIODevice::WriteOnly);
+    const QString startFolder = QDir::currentPath();
+    QDir::setCurrent(folder.path());
+
+    // The files the dialog offers, once its folder listing shows them.
+    auto expectListed = [](QFileDialog* qtDialog, QStringList expected) {
+        auto* view = qtDialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+        QStringList names;
+        QTest::qWaitFor([&] {
+            names.clear();
+            QAbstractItemModel* model = view->model();
+            for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
+                const QModelIndex index = model->index(row, 0, view->rootIndex());
+                if (model->flags(index) & Qt::ItemIsEnabled)
+                    names << index.data().toString();
+            }
+            names.sort();
+            return names == expected;
+        }, 5000);
+        EXPECT_EQ(names, expected);
+    };
+    whenModalOpens([&](QWidget* modal) {
+        auto* qtDialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(qtDialog, nullptr);
+        auto* types = qtDialog->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+        ASSERT_NE(types, nullptr);
+        ASSERT_EQ(types->count(), 3);
+        EXPECT_EQ(types->itemText(0), u("ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)"));
+        EXPECT_EQ(types->itemText(2), u("すべての壁紙(*.bmp,*.jpeg.*.jpg)"));
+        EXPECT_EQ(types->currentIndex(), 2);
+        expectListed(qtDialog, {"a.BMP", "b.bmp", "c.Jpeg", "d.JPG"});
+
+        types->setCurrentIndex(1);  // as the user picks the JPEG entry
+        emit types->activated(1);
+        emit types->textActivated(types->itemText(1));
+        expectListed(qtDialog, {"c.Jpeg", "d.JPG"});
+
+        auto* name = qtDialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QTest::keyClicks(name, QStringLiteral("d.JPG"));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    EXPECT_TRUE(platform::executeFileDialog(nullptr, dialog));
+    EXPECT_EQ(dialog.FileName, folder.filePath(QStringLiteral("d.JPG")));
+    EXPECT_EQ(dialog.FilterIndex, 2);
+
+    // Cancelled, the dialog keeps its last answer.
+    whenModalOpens([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    EXPECT_FALSE(platform::executeFileDialog(nullptr, dialog));
+    EXPECT_EQ(dialog.FileName, folder.filePath(QStringLiteral("d.JPG")));
+    EXPECT_EQ(dialog.FilterIndex, 2);
+    QDir::setCurrent(startFolder);
+}
+
+TEST(UpDown, StepsWithoutWrappingAndReportsOnlyStepsTaken)
+{
+    platform::UpDown upDown;
+    upDown.Min = 0;
+    upDown.Max = 2;
+    upDown.Position = 1;
+    QSignalSpy clicks(&upDown, &platform::UpDown::Click);
+
+    upDown.upArrow()->click();
+    EXPECT_EQ(upDown.Position, 2);
+    upDown.upArrow()->click();  // at the bound: nothing
+    EXPECT_EQ(upDown.Position, 2);
+    upDown.downArrow()->click();
+    upDown.downArrow()->click();
+    upDown.downArrow()->click();  // at the bound: nothing
+    EXPECT_EQ(upDown.Position, 0);
+    ASSERT_EQ(clicks.count(), 3);
+    EXPECT_EQ(clicks[0][0].value<platform::UpDown::Button>(), platform::UpDown::Button::Next);
+    EXPECT_EQ(clicks[1][0].value<platform::UpDown::Button>(), platform::UpDown::Button::Prev);
+    EXPECT_EQ(clicks[2][0].value<platform::UpDown::Button>(), platform::UpDown::Button::Prev);
+}
+
+TEST(HelpLauncher, FirstExistingCandidateFolderWins)
+{
+    QTemporaryDir first, second;
+    EXPECT_EQ(platform::firstExistingFolder({"/nonexistent/help", first.path(), second.path()}), first.path());
+    EXPECT_EQ(platform::firstExistingFolder({"/nonexistent/help"}), QDir::currentPath());
+}

@@ -1,0 +1,22 @@
+#!/usr/bin/env bash
+# Makes docs/screenshot.png: Pictrim with a picture open, under its own Xvfb.
+# Usage: tools/screenshot.sh [path/to/pictrim]   (default build/pictrim)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ -z "${DISPLAY:-}" ]; then
+    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+fi
+export PICTRIM_TESTDATA=${PICTRIM_TESTDATA:-$PWD/../shared/testdata}
+source tests/e2e/lib.sh "${1:-build/pictrim}"
+
+# A picture of our own: ImageMagick's plasma, always the same.
+convert -seed 7 -size 560x360 plasma:steelblue-darkgreen -blur 0x1 "BMP3:$WORK/landscape.bmp"
+start_app
+open_file "$WORK/landscape.bmp"
+xdotool mousemove 300 300
+sleep 0.5
+geometry=$(xdotool getwindowgeometry "$WID" | awk '/Geometry/ {print $2}')
+screenshot "$WORK/screen.png"
+mkdir -p docs
+convert "$WORK/screen.png" -crop "${geometry}+0+0" +repage docs/screenshot.png
+echo "docs/screenshot.png: $geometry"
