@@ -11,6 +11,7 @@ make_photo "$WORK/photo.jpg"
 # by (+50, +30): Copy gives exactly that region of djpeg's decode.
 start_app
 open_file "$WORK/photo.jpg"
+refocus
 full_screen_preset 1
 left_drag 300 300 50 30
 keys alt+e c

@@ -16,7 +16,7 @@ stop_serving_clipboard() {
 # stop_serving_clipboard or until another program takes the clipboard.
 serve_on_clipboard() {
     stop_serving_clipboard
-    xclip -quiet -selection clipboard -t "$1" -i "$2" &
+    xclip -quiet -selection clipboard -t "$1" -i "$2" >/dev/null 2>&1 &
     XCLIP_PID=$!
     sleep 0.5
 }
@@ -24,6 +24,13 @@ serve_on_clipboard() {
 # The clipboard's picture as PNG, read while Pictrim still runs.
 clipboard_png() {
     xclip -selection clipboard -t image/png -o >"$1" || fail "the clipboard holds no picture"
+}
+
+# Gives the main window the focus back after a dialog or an error box
+# (without a window manager nobody else does).
+refocus() {
+    xdotool windowfocus --sync "$WID"
+    sleep 0.3
 }
 
 # A picture's size as WxH.
