@@ -23,14 +23,15 @@ struct Outside {
 
     // --- the clipboard and the desktop (copy, paste, wallpaper) ---
     // The picture the system clipboard holds; a null image when it holds none.
-    std::function<QImage()> clipboardImage;
+    std::function<QImage()> clipboardImage = {};
     // Replaces everything the system clipboard holds with the picture.
-    std::function<void(const QImage& image)> setClipboardImage;
+    std::function<void(const QImage& image)> setClipboardImage = {};
     // The desktop's wallpaper settings, opened for one command.
-    std::function<std::unique_ptr<DesktopSettings>()> desktopSettings;
+    std::function<std::unique_ptr<DesktopSettings>()> desktopSettings = {};
 };
 
-// The real desktop: Qt's dialogs and message box, detached processes.
+// The real desktop: Qt's dialogs and message box, detached processes, the
+// system clipboard and the desktop's background settings.
 Outside realOutside();
 
 }  // namespace platform
