@@ -5,14 +5,13 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <vector>
 
 #include "ChildWin.h"
+#include "MedianTime.h"
 #include "Main.h"
 #include "picture/FrameDrawing.h"
 #include "picture/PixelBuffer.h"
@@ -20,18 +19,6 @@
 namespace {
 
 constexpr int runs = 7;
-
-double medianMilliseconds(const std::function<void()>& work)
-{
-    std::vector<double> times;
-    for (int run = 0; run < runs; ++run) {
-        auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
-    return times[runs / 2];
-}
 
 picture::Bitmap filledPicture(int32_t width, int32_t height)
 {
@@ -71,8 +58,8 @@ Plain plainCopies(const picture::Bitmap& source, int32_t left, int32_t top, int3
     };
     std::vector<uint8_t> reused(rowBytes * size_t(height), 1);
     return {
-        medianMilliseconds([&] { copyRows(reused.data()); }),
-        medianMilliseconds([&] {
+        medianMilliseconds(runs, [&] { copyRows(reused.data()); }),
+        medianMilliseconds(runs, [&] {
             picture::PixelBuffer fresh(rowBytes * size_t(height));
             copyRows(fresh.data());
         }),
@@ -101,7 +88,7 @@ int main(int argc, char** argv)
     doc->Frame.Zoom = 100;
     std::printf("picture 8192 x 8192 (64 MP), 24 bits; median of %d runs\n", runs);
 
-    double whole = medianMilliseconds([&] { form.CopyItemClick(); });
+    double whole = medianMilliseconds(runs, [&] { form.CopyItemClick(); });
     if (QGuiApplication::clipboard()->image().size() != QSize(8192, 8192))
         std::printf("error: the clipboard does not hold the whole picture\n");
     report("Copy without a frame, the whole picture", whole, size_t(8192) * 8192 * 3,
@@ -109,7 +96,7 @@ int main(int argc, char** argv)
 
     picture::SetPresetArea(doc->Frame, doc->Picture, 1280, 1024);
     const picture::Rect& s = doc->Frame.Selection;
-    double framed = medianMilliseconds([&] { form.CopyItemClick(); });
+    double framed = medianMilliseconds(runs, [&] { form.CopyItemClick(); });
     if (QGuiApplication::clipboard()->image().size() != QSize(1280, 1024))
         std::printf("error: the clipboard does not hold the framed region\n");
     report("Copy with a 1280 x 1024 frame", framed, size_t(1280) * 1024 * 3,

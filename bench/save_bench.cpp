@@ -12,8 +12,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -21,6 +19,7 @@
 #include <vector>
 
 #include "ChildWin.h"
+#include "MedianTime.h"
 #include "Main.h"
 #include "picture/BmpWriter.h"
 #include "picture/FileIo.h"
@@ -29,18 +28,6 @@
 namespace {
 
 constexpr int runs = 7;
-
-double medianMilliseconds(const std::function<void()>& work)
-{
-    std::vector<double> times;
-    for (int run = 0; run < runs; ++run) {
-        auto start = std::chrono::steady_clock::now();
-        work();
-        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-    }
-    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
-    return times[runs / 2];
-}
 
 platform::Outside quietOutside()
 {
@@ -113,11 +100,11 @@ int main(int argc, char** argv)
 
     // BMP
     doc->setWindowTitle(QString::fromStdString(in("photo.bmp")));
-    double saveBmp = medianMilliseconds([&] { form.FileSaveItemClick(); });
+    double saveBmp = medianMilliseconds(runs, [&] { form.FileSaveItemClick(); });
     const std::vector<uint8_t> bmpBytes = picture::encodeBmp(photo);
-    double write = medianMilliseconds([&] { plainWrite(in("plain.bmp"), bmpBytes, false); });
-    double writeFlushed = medianMilliseconds([&] { plainWrite(in("plain.bmp"), bmpBytes, true); });
-    double writeRenamed = medianMilliseconds([&] {
+    double write = medianMilliseconds(runs, [&] { plainWrite(in("plain.bmp"), bmpBytes, false); });
+    double writeFlushed = medianMilliseconds(runs, [&] { plainWrite(in("plain.bmp"), bmpBytes, true); });
+    double writeRenamed = medianMilliseconds(runs, [&] {
         plainWrite(in("plain.new"), bmpBytes, true);
         std::rename(in("plain.new").c_str(), in("plain.bmp").c_str());
     });
@@ -130,10 +117,10 @@ int main(int argc, char** argv)
 
     // JPEG
     doc->setWindowTitle(QString::fromStdString(in("photo.jpg")));
-    double saveJpeg = medianMilliseconds([&] { form.FileSaveItemClick(); });
+    double saveJpeg = medianMilliseconds(runs, [&] { form.FileSaveItemClick(); });
     writePpm(in("photo.ppm"), photo);
     const std::string cjpeg = "cjpeg -quality 90 -outfile '" + in("cjpeg.jpg") + "' '" + in("photo.ppm") + "'";
-    double reference = medianMilliseconds([&] {
+    double reference = medianMilliseconds(runs, [&] {
         if (std::system(cjpeg.c_str()) != 0)
             std::printf("error: cjpeg failed\n");
     });

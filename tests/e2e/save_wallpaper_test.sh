@@ -60,12 +60,9 @@ keys alt+f t
 # Save As into the locked folder: the error box, and the document keeps its
 # name, which File > Save then writes to again without a word.
 save_as "$LOCKED/cut"
-for _ in $(seq 50); do
-    [ "$(count_windows '^Pictrim$')" -eq 2 ] && break
-    sleep 0.1
-done
-[ "$(count_windows '^Pictrim$')" -eq 2 ] || fail "no error box for the locked folder"
+wait_window_count '^Pictrim$' 2 || fail "no error box for the locked folder"  # the box has the program's title
 keys Return
+wait_window_count '^Pictrim$' 1 || fail "Enter did not close the error box"
 refocus
 [ -z "$(ls -A "$LOCKED")" ] || fail "something was written into the locked folder"
 touch -d '2000-01-01' "$WORK/out/cut.bmp"

@@ -33,6 +33,16 @@ refocus() {
     sleep 0.3
 }
 
+# Waits up to 5 seconds until N visible windows have a title matching the
+# pattern; false if they never do.
+wait_window_count() {
+    for _ in $(seq 50); do
+        [ "$(count_windows "$1")" -eq "$2" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
 # A picture's size as WxH.
 size_of() {
     identify -format '%wx%h' "$1"
