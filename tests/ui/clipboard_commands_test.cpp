@@ -201,6 +201,19 @@ TEST_F(ClipboardCommands, PasteOpensTheCopyAsANewImageAt100Percent)
     EXPECT_EQ(pixelBytes(second->Picture), pixelBytes(pasted->Picture));
 }
 
+TEST_F(ClipboardCommands, APictureThatCannotBeTakenInLeavesTheNewWindowEmpty)
+{
+    QGuiApplication::clipboard()->setImage(QImage(70000, 1, QImage::Format_RGB32));  // wider than a picture may be
+    run(&TMainForm::PasteItemClick);
+    ASSERT_EQ(fake.errors, std::vector<QString>{QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です.")});
+    ASSERT_EQ(form->MDIChildCount(), 1);
+    TMDIChild* doc = form->ActiveMDIChild();
+    EXPECT_EQ(doc->windowTitle(), QStringLiteral("New Image"));
+    EXPECT_TRUE(doc->Picture.empty());
+    EXPECT_EQ(doc->Frame.Zoom, 0);
+    EXPECT_EQ(form->StaticText1->text(), QString());
+}
+
 TEST_F(ClipboardCommands, PasteLaysAPictureWithTransparencyOnWhite)
 {
     QImage drawn(4, 2, QImage::Format_ARGB32);
