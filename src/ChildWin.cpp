@@ -1,5 +1,7 @@
 #include "ChildWin.h"
 
+#include <QEvent>
+
 namespace {
 
 const char* const designCaption = "MDI 子ｳｨﾝﾄﾞｳ";
@@ -39,4 +41,14 @@ void TMDIChild::setClientSize(int width, int height)
 {
     Image1->setFixedSize(width, height);
     adjustSize();
+}
+
+// The frame's margins are only known inside the MDI area: the frame is
+// fitted around the client area again once the window lands there.
+bool TMDIChild::event(QEvent* event)
+{
+    const bool handled = QMdiSubWindow::event(event);
+    if (event->type() == QEvent::ParentChange)
+        adjustSize();
+    return handled;
 }

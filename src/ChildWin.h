@@ -26,4 +26,7 @@ public:
     // The size of the picture view, which fills the client area.
     QSize clientSize() const;
     void setClientSize(int width, int height);
+
+protected:
+    bool event(QEvent* event) override;
 };

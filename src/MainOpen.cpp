@@ -6,11 +6,9 @@
 
 #include "ChildWin.h"
 #include "Main.h"
-#include "picture/BmpReader.h"
-#include "picture/DisplayFormat.h"
 #include "picture/Error.h"
-#include "picture/JpegDecoder.h"
 #include "picture/Names.h"
+#include "picture/PictureFiles.h"
 
 namespace {
 
@@ -18,48 +16,17 @@ using picture::Bitmap;
 using picture::Error;
 using picture::ErrorKind;
 
-// The extension by which a picture file's reader is chosen: the text after
-// the name's last dot (unless a "/" follows it), as written.
-std::string extensionOf(const std::string& name)
+// On the JPEG road an extension no reader takes (.ico, .wmf and .emf among
+// them) and a header that cannot be read are passed over: the picture stays empty.
+Bitmap readForOpen(const std::string& path, bool bitmapRoad)
 {
-    const std::string ext = picture::ExtractFileExt(name);
-    return ext.empty() ? ext : ext.substr(1);
-}
-
-std::string lowerCase(std::string text)
-{
-    for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    }
-    return text;
-}
-
-// A name ends in "bmp" but its extension may still name no bitmap
-// ("photobmp", "a.xbmp"): that is refused as an unknown picture format.
-Bitmap readBitmapRoad(const std::string& path)
-{
-    const std::string ext = extensionOf(path);
-    if (lowerCase(ext) != "bmp")
-        throw Error(ErrorKind::UnknownExtension, picture::messages::unknownExtension(ext));
-    return picture::loadBmpFile(path);
-}
-
-// JPEG files decode to the display format, as the clipboard would have
-// handed them over: 24 bits, the 236 gray levels spelled out.
-Bitmap readJpegRoad(const std::string& path)
-{
-    const std::string ext = lowerCase(extensionOf(path));
-    if (ext != "jpg" && ext != "jpeg")
-        return Bitmap();  // no reader for it: an empty picture, no message
     try {
-        Bitmap decoded = picture::loadJpegFile(path);
-        return decoded.bitsPerPixel() == 24 && decoded.palette.empty() && !decoded.masks ? std::move(decoded)
-                                                                       : picture::toDisplayFormat(decoded);
+        return picture::openPictureFile(path);
     } catch (const Error& error) {
-        if (error.kind() == ErrorKind::JpegHeader)
-            return Bitmap();  // not a JPEG after all: passed over like an unknown extension
-        throw;
+        const bool passedOver = error.kind() == ErrorKind::UnknownExtension || error.kind() == ErrorKind::JpegHeader;
+        if (bitmapRoad || !passedOver)
+            throw;
+        return Bitmap();
     }
 }
 
@@ -73,7 +40,7 @@ void TMainForm::FileOpenItemClick()
     if (TMDIChild* doc = ActiveMDIChild()) {
         const std::string path = QFile::encodeName(OpenDialog.FileName).toStdString();
         const bool bitmapRoad = picture::IsBitmapName(path);
-        doc->setPicture(bitmapRoad ? readBitmapRoad(path) : readJpegRoad(path));
+        doc->setPicture(readForOpen(path, bitmapRoad));
         doc->setClientSize(doc->Picture.width(), doc->Picture.height());
         if (bitmapRoad) {
             mWP->setEnabled(true);

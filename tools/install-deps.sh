@@ -9,7 +9,7 @@ packages=(
   libjpeg62-turbo-dev libjpeg-turbo-progs
   libglib2.0-dev libglib2.0-bin gsettings-desktop-schemas
   libgtest-dev
-  fonts-ipafont-gothic fonts-ipafont-mincho
+  fonts-ipafont-gothic fonts-ipafont-mincho xdg-utils
 )
 if [ "${1:-}" = "--tests" ]; then
   packages+=(xvfb xauth xdotool xclip imagemagick x11-utils clang libclang-rt-14-dev)

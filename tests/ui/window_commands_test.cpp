@@ -32,6 +32,7 @@ TEST_F(WindowCommands, NewChildIsActiveWithItsNameAndTheDefaults)
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->windowTitle(), QStringLiteral("/pictures/a.bmp"));
     EXPECT_EQ(doc->clientSize(), QSize(451, 325));
+    EXPECT_EQ(doc->contentsRect().size(), QSize(451, 325));  // the frame fits the client area
     EXPECT_EQ(doc->Frame.Zoom, 0);
     EXPECT_FALSE(doc->Frame.HasSelection);
     EXPECT_FALSE(doc->Frame.Moving);
@@ -49,6 +50,19 @@ TEST_F(WindowCommands, NewChildIsActiveWithItsNameAndTheDefaults)
     QTest::mouseMove(doc, corner + QPoint(60, 40));
     QTest::mouseRelease(doc, Qt::LeftButton, {}, corner + QPoint(60, 40));
     EXPECT_EQ(doc->size(), before);
+}
+
+TEST_F(WindowCommands, TheFrameFollowsTheClientSizeTheProgramSets)
+{
+    form->NewChild(QStringLiteral("A"));
+    TMDIChild* doc = form->ActiveMDIChild();
+    for (QSize size : {QSize(100, 80), QSize(1200, 900), QSize(0, 0), QSize(451, 325)}) {
+        doc->setClientSize(size.width(), size.height());
+        EXPECT_EQ(doc->clientSize(), size);
+        EXPECT_EQ(doc->Image1->geometry().topLeft(), doc->contentsRect().topLeft());
+        if (!size.isEmpty())
+            EXPECT_EQ(doc->contentsRect().size(), size);
+    }
 }
 
 TEST_F(WindowCommands, HiddenNewCommandNumbersFromTheOpenCount)
