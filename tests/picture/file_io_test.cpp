@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,21 +41,32 @@ TEST_F(FileIo, WritesThenReadsTheSameBytesAndLeavesNoTemporaryFile)
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
-TEST_F(FileIo, ReplacingKeepsTheOldFileWhenTheFolderRefusesTheNewOne)
+// A file-size limit makes the write stop part-way, as a full disk would,
+// and works for root too.
+TEST_F(FileIo, AWriteThatStopsPartWayLeavesTheOldFileAndNoTemporaryFile)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
     std::string path = (folder / "keep.bin").string();
     picture::writeFileReplacing(path, std::vector<uint8_t>{9, 9});
-    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+
+    struct rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto savedSignal = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string message;
     try {
-        picture::writeFileReplacing(path, std::vector<uint8_t>{1});
-        FAIL() << "expected an error";
+        picture::writeFileReplacing(path, std::vector<uint8_t>(10000, 1));
     } catch (const Error& e) {
-        EXPECT_EQ(e.kind(), ErrorKind::CreateFailed);
-        EXPECT_EQ(std::string(e.what()), "ﾌｧｲﾙ " + path + " を作成できません");
+        EXPECT_EQ(e.kind(), ErrorKind::WriteFailed);
+        message = e.what();
     }
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, savedSignal);
+
+    EXPECT_EQ(message, "ｽﾄﾘｰﾑへの書き込みｴﾗｰ");
     EXPECT_EQ(picture::readFile(path), (std::vector<uint8_t>{9, 9}));
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
 TEST_F(FileIo, MissingFileAndMissingFolderGiveTheirMessages)
