@@ -8,11 +8,13 @@
 #include <QMainWindow>
 #include <functional>
 
+#include "picture/StretchCopy.h"
 #include "platform/FileDialog.h"
 #include "platform/Outside.h"
 #include "platform/UpDown.h"
 
 class QAction;
+class QImage;
 class QLabel;
 class QMdiArea;
 class QMenu;
@@ -146,6 +148,8 @@ public:
     void UpdateMenuItems();
 
     // --- clipboard (MainClipboard.cpp) --------------------------------------
+    // The name of a pasted document until it is saved.
+    static inline const QString NewImageName = QStringLiteral("New Image");
     void CutItemClick();
     void CopyItemClick();
     void PasteItemClick();
@@ -169,6 +173,11 @@ private:
     void AppHint(const QString& hint);
     void FormDestroy();
     void listDocumentsInWindowMenu();
+
+    // --- clipboard and saving (MainClipboard.cpp, MainSave.cpp) --------------
+    void putOnClipboard(const QImage& image);
+    void copyAspect(picture::AspectConversion conversion);
+    void setWallpaperOfActive(bool tiled);
 
     platform::Outside outside_;
     QMdiArea* MDIClient;

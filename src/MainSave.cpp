@@ -1,8 +1,91 @@
-// TMainForm: saving pictures and making them the desktop wallpaper.
+// TMainForm: saving pictures and making them the desktop wallpaper. A name
+// ending in "bmp" is written as BMP, every other name as JPEG. The picture is
+// written without its selection frame, and through a temporary file renamed
+// over the target, so a failed save leaves the file on disk as it was.
+#include <QFile>
+
 #include "ChildWin.h"
 #include "Main.h"
+#include "picture/BmpWriter.h"
+#include "picture/FileIo.h"
+#include "picture/FrameDrawing.h"
+#include "picture/JpegEncoder.h"
+#include "picture/Names.h"
+#include "platform/DesktopWallpaper.h"
 
-void TMainForm::FileSaveItemClick() {}    // File > Save
-void TMainForm::FileSaveAsItemClick() {}  // File > Save As
-void TMainForm::mWPClick() {}             // File > Wallpaper, centred
-void TMainForm::mTileClick() {}           // File > Wallpaper, tiled
+namespace {
+
+std::string fileSystemName(const QString& name)
+{
+    return QFile::encodeName(name).toStdString();
+}
+
+// The file's bytes, encoded while the frame is erased. A picture without
+// pixels is refused by the encoders, before anything touches the disk.
+std::vector<uint8_t> encodedWithoutFrame(TMDIChild& doc, const std::string& path)
+{
+    picture::FrameErased erased(doc.Frame, doc.Picture);
+    return picture::IsBitmapName(path) ? picture::encodeBmp(doc.Picture) : picture::encodeJpeg(doc.Picture);
+}
+
+void savePicture(TMDIChild& doc, const QString& name)
+{
+    const std::string path = fileSystemName(name);
+    picture::writeFileReplacing(path, encodedWithoutFrame(doc, path));
+}
+
+}  // namespace
+
+// File > Save: back to the file the document is named after.
+void TMainForm::FileSaveItemClick()
+{
+    TMDIChild* doc = ActiveMDIChild();
+    if (!doc)
+        return;
+    if (doc->windowTitle() == NewImageName) {
+        FileSaveAsItemClick();
+        return;
+    }
+    savePicture(*doc, doc->windowTitle());
+}
+
+// File > Save As: a name without an extension gets the chosen entry's; the
+// document takes the name once the file is written.
+void TMainForm::FileSaveAsItemClick()
+{
+    if (!ActiveMDIChild())
+        return;
+    SaveDialog.FileName.clear();
+    if (!outside_.executeDialog(this, SaveDialog))
+        return;
+    SaveDialog.FileName =
+        QString::fromStdString(picture::completeSaveName(SaveDialog.FileName.toStdString(), SaveDialog.FilterIndex));
+    if (TMDIChild* doc = ActiveMDIChild()) {
+        savePicture(*doc, SaveDialog.FileName);
+        doc->setWindowTitle(SaveDialog.FileName);
+    }
+    mWP->setEnabled(true);
+    mTile->setEnabled(true);
+}
+
+// The document's file as the wallpaper. A pasted picture has no file yet and
+// is passed over without a word.
+void TMainForm::setWallpaperOfActive(bool tiled)
+{
+    TMDIChild* doc = ActiveMDIChild();
+    if (!doc || doc->windowTitle() == NewImageName)
+        return;
+    platform::setWallpaper(*outside_.desktopSettings(), fileSystemName(doc->windowTitle()), tiled);
+}
+
+// File > Wallpaper, centred.
+void TMainForm::mWPClick()
+{
+    setWallpaperOfActive(false);
+}
+
+// File > Wallpaper, tiled.
+void TMainForm::mTileClick()
+{
+    setWallpaperOfActive(true);
+}

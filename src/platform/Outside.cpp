@@ -1,5 +1,9 @@
 #include "platform/Outside.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+
 #include "platform/ErrorBox.h"
 
 namespace platform {
@@ -10,6 +14,9 @@ Outside realOutside()
         .executeDialog = executeFileDialog,
         .showError = showErrorBox,
         .startDetached = startDetached,
+        .clipboardImage = [] { return QGuiApplication::clipboard()->image(); },
+        .setClipboardImage = [](const QImage& image) { QGuiApplication::clipboard()->setImage(image); },
+        .desktopSettings = [] { return std::make_unique<GioDesktopSettings>(); },
     };
 }
 

@@ -2,10 +2,13 @@
 // Everything the main window needs from outside the program, in one place,
 // so that tests can stand in for the desktop.
 #include <functional>
+#include <memory>
 
+#include "platform/DesktopWallpaper.h"
 #include "platform/FileDialog.h"
 #include "platform/HelpLauncher.h"
 
+class QImage;
 class QWidget;
 
 namespace platform {
@@ -17,9 +20,18 @@ struct Outside {
     std::function<void(QWidget* parent, const QString& text)> showError;
     // Starts a program detached; its result is ignored.
     std::function<void(const ProcessLaunch& launch)> startDetached;
+
+    // --- the clipboard and the desktop (copy, paste, wallpaper) ---
+    // The picture the system clipboard holds; a null image when it holds none.
+    std::function<QImage()> clipboardImage = {};
+    // Replaces everything the system clipboard holds with the picture.
+    std::function<void(const QImage& image)> setClipboardImage = {};
+    // The desktop's wallpaper settings, opened for one command.
+    std::function<std::unique_ptr<DesktopSettings>()> desktopSettings = {};
 };
 
-// The real desktop: Qt's dialogs and message box, detached processes.
+// The real desktop: Qt's dialogs and message box, detached processes, the
+// system clipboard and the desktop's background settings.
 Outside realOutside();
 
 }  // namespace platform

@@ -1,0 +1,77 @@
+# Helpers of the clipboard, save and wallpaper tests, sourced after lib.sh.
+# Another program, xclip, stands at the other end of the clipboard.
+
+XCLIP_PID=""
+
+# Ends the xclip that serves the clipboard, if one does.
+stop_serving_clipboard() {
+    if [ -n "$XCLIP_PID" ] && kill -0 "$XCLIP_PID" 2>/dev/null; then
+        kill "$XCLIP_PID"
+        wait "$XCLIP_PID" 2>/dev/null || true
+    fi
+    XCLIP_PID=""
+}
+
+# Puts data of a type on the clipboard, served by xclip until
+# stop_serving_clipboard or until another program takes the clipboard.
+serve_on_clipboard() {
+    stop_serving_clipboard
+    xclip -quiet -selection clipboard -t "$1" -i "$2" >/dev/null 2>&1 &
+    XCLIP_PID=$!
+    sleep 0.5
+}
+
+# The clipboard's picture as PNG, read while Pictrim still runs.
+clipboard_png() {
+    xclip -selection clipboard -t image/png -o >"$1" || fail "the clipboard holds no picture"
+}
+
+# Gives the main window the focus back after a dialog or an error box
+# (without a window manager nobody else does).
+refocus() {
+    xdotool windowfocus --sync "$WID"
+    sleep 0.3
+}
+
+# Waits up to 5 seconds until N visible windows have a title matching the
+# pattern; false if they never do.
+wait_window_count() {
+    for _ in $(seq 50); do
+        [ "$(count_windows "$1")" -eq "$2" ] && return 0
+        sleep 0.1
+    done
+    return 1
+}
+
+# A picture's size as WxH.
+size_of() {
+    identify -format '%wx%h' "$1"
+}
+
+# A 960 x 640 JPEG cut from a real photograph, written at quality 90.
+make_photo() {
+    convert "$TESTDATA/photos/storm.jpg" -resize 960x640 ppm:- | cjpeg -quality 90 >"$1"
+}
+
+# Area > full-screen size > the preset with that access key (1 = 640*480 ... 5 = 1280*1024).
+full_screen_preset() {
+    keys alt+a f "$1"
+}
+
+# Drags with the left button over the picture of the first document window,
+# from picture pixel (X, Y) by (DX, DY) screen pixels.
+left_drag() {
+    local origin=${ORIGIN#+}
+    local x=$((${origin%%+*} + $1)) y=$((${origin##*+} + $2))
+    xdotool mousemove --sync "$x" "$y" mousedown 1
+    sleep 0.2
+    xdotool mousemove --sync $((x + $3 / 2)) $((y + $4 / 2))
+    sleep 0.2
+    xdotool mousemove --sync $((x + $3)) $((y + $4)) mouseup 1
+    sleep 0.3
+}
+
+# The region W x H at (X, Y) of djpeg's decode of a JPEG, as a PNG.
+djpeg_region() {
+    djpeg -pnm "$1" | convert - -crop "$2" +repage "$3"
+}

@@ -1,0 +1,101 @@
+#pragma once
+// A main window with documents made from pictures whose every pixel is known
+// by formula, for the tests of copy, paste, saving and the wallpaper.
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "MainFormFixture.h"
+#include "picture/Bitmap.h"
+#include "picture/FrameDrawing.h"
+#include "picture/Rect.h"
+
+class TransferFixture : public MainFormFixture {
+public:
+    void SetUp() override
+    {
+        MainFormFixture::SetUp();
+        QGuiApplication::clipboard()->clear();
+    }
+
+    // The colour of picture pixel (x, y): green counts the rows, so a row
+    // of a stretched copy tells which picture row it came from.
+    static QRgb patternColour(int x, int y) { return qRgb((x * 7 + y * 3) & 0xFF, y & 0xFF, x & 0xFF); }
+
+    // A 24-bit picture of the pattern.
+    static picture::Bitmap patterned(int32_t width, int32_t height)
+    {
+        picture::Bitmap picture(width, height, 24);
+        for (int32_t y = 0; y < height; ++y) {
+            uint8_t* row = picture.row(y);
+            for (int32_t x = 0; x < width; ++x) {
+                QRgb c = patternColour(x, y);
+                row[3 * x] = uint8_t(qBlue(c));
+                row[3 * x + 1] = uint8_t(qGreen(c));
+                row[3 * x + 2] = uint8_t(qRed(c));
+            }
+        }
+        return picture;
+    }
+
+    // A document showing the picture at 100 %, as opening a file leaves it.
+    TMDIChild* showPicture(picture::Bitmap picture, const QString& name = QStringLiteral("/pictures/test.bmp"))
+    {
+        form->NewChild(name);
+        TMDIChild* doc = form->ActiveMDIChild();
+        doc->setPicture(std::move(picture));
+        doc->setClientSize(doc->Picture.width(), doc->Picture.height());
+        doc->Frame.Zoom = 100;
+        form->ShowZoomIndicator(100);
+        return doc;
+    }
+
+    // Runs a command as its menu item and toolbar button do: an error it
+    // raises goes to the (fake) error box.
+    void run(void (TMainForm::*command)())
+    {
+        form->runGuarded([&] { (form.get()->*command)(); });
+    }
+
+    // Places the frame (inclusive corners) and draws it, as a preset and a drag do.
+    static void placeFrame(TMDIChild* doc, const picture::Rect& selection)
+    {
+        picture::MoveFrame(doc->Frame, doc->Picture, selection);
+        doc->Frame.HasSelection = true;
+        doc->Image1->pictureChanged();
+    }
+
+    // Every pixel byte of the picture, row padding left out.
+    static std::vector<uint8_t> pixelBytes(const picture::Bitmap& picture)
+    {
+        std::vector<uint8_t> bytes;
+        const size_t rowBytes = (size_t(picture.width()) * picture.bitsPerPixel() + 7) / 8;
+        for (int32_t y = 0; y < picture.height(); ++y)
+            bytes.insert(bytes.end(), picture.row(y), picture.row(y) + rowBytes);
+        return bytes;
+    }
+
+    static QImage clipboardImage() { return QGuiApplication::clipboard()->image(); }
+    static QString clipboardText() { return QGuiApplication::clipboard()->text(); }
+    static void putTextOnClipboard(const QString& text) { QGuiApplication::clipboard()->setText(text); }
+
+    // The first pixel where the image differs from expected(x, y), or "" when none does.
+    template <typename Expected>
+    static std::string firstDifference(const QImage& image, Expected expected)
+    {
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                QRgb seen = image.pixel(x, y) | 0xFF000000u;
+                QRgb wanted = expected(x, y) | 0xFF000000u;
+                if (seen != wanted)
+                    return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
+                           QString::number(seen, 16).toStdString() + ", expected " +
+                           QString::number(wanted, 16).toStdString();
+            }
+        return "";
+    }
+};

@@ -1,0 +1,381 @@
+// Copy, Paste, the aspect-converting copies and Cut, driven through the main
+// window against the (in-process) system clipboard.
+#include <QAction>
+#include <QLabel>
+#include <algorithm>
+#include <functional>
+#include <string>
+
+#include "TransferFixture.h"
+#include "picture/BmpReader.h"
+#include "picture/Zoom.h"
+#include "platform/ClipboardImage.h"
+#include "platform/SpeedButton.h"
+
+namespace {
+
+using picture::Bitmap;
+using picture::Rect;
+
+const QRgb white = qRgb(255, 255, 255);
+
+class ClipboardCommands : public TransferFixture {};
+
+int channelDistance(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+// The pattern as a framed copy must hold it: picture pixels under the frame,
+// white where the frame reaches past the picture.
+auto framedPattern(const Bitmap& picture, const Rect& frame)
+{
+    return [width = picture.width(), height = picture.height(), frame](int x, int y) {
+        int px = frame.Left + x;
+        int py = frame.Top + y;
+        bool inside = px >= 0 && py >= 0 && px < width && py < height;
+        return inside ? TransferFixture::patternColour(px, py) : white;
+    };
+}
+
+TEST_F(ClipboardCommands, CopyWithAFrameGivesExactlyTheFramedPixelsAndShowsTheFrameAgain)
+{
+    struct Case {
+        int pictureWidth, pictureHeight;
+        Rect frame;
+        int width, height;
+    };
+    const Case cases[] = {
+        {200, 150, {10, 20, 109, 69}, 100, 50},
+        {200, 150, {5, 7, 6, 7}, 2, 1},                    // both corners count
+        {800, 600, {-112, -84, 911, 683}, 1024, 768},      // larger than the picture: white around it
+        {200, 150, {150, 100, 249, 179}, 100, 80},         // past the right and bottom edges
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        TMDIChild* doc = showPicture(patterned(c.pictureWidth, c.pictureHeight));
+        placeFrame(doc, c.frame);
+        const std::vector<uint8_t> shown = pixelBytes(doc->Picture);
+        putTextOnClipboard(QStringLiteral("earlier text"));
+
+        run(&TMainForm::CopyItemClick);
+
+        QImage copied = clipboardImage();
+        ASSERT_EQ(copied.size(), QSize(c.width, c.height));
+        EXPECT_EQ(firstDifference(copied, framedPattern(doc->Picture, c.frame)), "");
+        EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasText()) << "the clipboard was not emptied";
+        EXPECT_EQ(pixelBytes(doc->Picture), shown) << "the frame is not shown again as it was";
+        EXPECT_TRUE(doc->Frame.HasSelection);
+        EXPECT_EQ(doc->Frame.Selection, c.frame);
+        EXPECT_TRUE(fake.errors.empty());
+        doc->close();
+        settle();
+    }
+}
+
+TEST_F(ClipboardCommands, CopyTakesPicturePixelsWhateverTheZoom)
+{
+    for (int zoom : {100, 50, 25}) {
+        SCOPED_TRACE(zoom);
+        TMDIChild* doc = showPicture(patterned(400, 300));
+        auto shown = picture::displaySize(zoom, {400, 300});
+        doc->setClientSize(shown->width, shown->height);
+        doc->Frame.Zoom = zoom;
+        form->ShowZoomIndicator(zoom);
+        form->CopyItem->setEnabled(true);  // as it is with a document open
+
+        form->CopyBtn->click();
+        QImage whole = clipboardImage();
+        ASSERT_EQ(whole.size(), QSize(400, 300));
+        EXPECT_EQ(firstDifference(whole, patternColour), "");
+
+        const Rect frame{30, 40, 30 + 319, 40 + 239};
+        placeFrame(doc, frame);
+        form->CopyBtn->click();
+        QImage framed = clipboardImage();
+        ASSERT_EQ(framed.size(), QSize(320, 240));
+        EXPECT_EQ(firstDifference(framed, framedPattern(doc->Picture, frame)), "");
+        doc->close();
+        settle();
+    }
+}
+
+// The selection frame lies on the picture in XOR; a copy of any layout must
+// leave it out and come out in the colours the picture shows. The BMP
+// Suite's reference pictures say what those are.
+TEST_F(ClipboardCommands, EveryPixelLayoutCopies)
+{
+    struct Case {
+        const char* file;
+        const char* ref;
+        int tolerance;  // rounding of channels narrower than 8 bits
+    };
+    const Case cases[] = {
+        {"g/pal1.bmp", "pal1.png", 0},         {"g/pal4.bmp", "pal4.png", 0},
+        {"g/pal8.bmp", "pal8.png", 0},         {"g/pal8os2.bmp", "pal8.png", 0},
+        {"g/pal8topdown.bmp", "pal8.png", 0},  {"g/rgb16.bmp", "rgb16.png", 1},
+        {"g/rgb16-565.bmp", "rgb16-565.png", 1}, {"q/rgb16-231.bmp", "rgb16-231.png", 1},
+        {"g/rgb24.bmp", "rgb24.png", 0},       {"g/rgb32.bmp", "rgb24.png", 0},
+        {"g/rgb32bf.bmp", "rgb24.png", 0},     {"q/rgb32-7187.bmp", "rgb32-7187.png", 1},
+    };
+    const Rect frame{-5, 10, 99, 69};  // reaches past the left and bottom edges: white there
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TMDIChild* doc = showPicture(picture::loadBmpFile(std::string(PICTRIM_TESTDATA) + "/bmpsuite/" + c.file));
+        placeFrame(doc, frame);
+        const std::vector<uint8_t> shown = pixelBytes(doc->Picture);
+        const QImage ref(QString::fromStdString(std::string(PICTRIM_TESTDATA) + "/bmpsuite/ref/" + c.ref));
+        ASSERT_FALSE(ref.isNull());
+
+        run(&TMainForm::CopyItemClick);
+        ASSERT_TRUE(fake.errors.empty()) << fake.errors.front().toStdString();
+        QImage copied = clipboardImage();
+        ASSERT_EQ(copied.size(), QSize(105, 60));
+        for (int y = 0; y < copied.height(); ++y)
+            for (int x = 0; x < copied.width(); ++x) {
+                QRgb seen = copied.pixel(x, y);
+                QRgb wanted = x < 5 || y + 10 >= ref.height() ? white : ref.pixel(x - 5, y + 10);
+                ASSERT_LE(channelDistance(seen, wanted), c.tolerance) << "at (" << x << ", " << y << ")";
+            }
+        EXPECT_EQ(pixelBytes(doc->Picture), shown);
+
+        run(&TMainForm::mS1Click);
+        ASSERT_TRUE(fake.errors.empty()) << fake.errors.front().toStdString();
+        EXPECT_EQ(clipboardImage().size(), QSize(105, 64));
+        EXPECT_EQ(pixelBytes(doc->Picture), shown);
+        doc->close();
+        settle();
+    }
+}
+
+TEST_F(ClipboardCommands, ACopyThatCannotBeMadeShowsTheErrorAndDrawsTheFrameBack)
+{
+    TMDIChild* doc = showPicture(patterned(300, 200));
+    placeFrame(doc, {-40000, 10, 40000, 20});  // 80001 pixels wide: more than a picture may have
+    const std::vector<uint8_t> shown = pixelBytes(doc->Picture);
+    putTextOnClipboard(QStringLiteral("kept"));
+
+    for (auto copy : {&TMainForm::CopyItemClick, &TMainForm::mS1Click, &TMainForm::mS2Click}) {
+        fake.errors.clear();
+        run(copy);
+        ASSERT_EQ(fake.errors.size(), 1u);
+        EXPECT_EQ(fake.errors[0], QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です."));
+        EXPECT_EQ(pixelBytes(doc->Picture), shown) << "the frame was not drawn back";
+        EXPECT_EQ(clipboardText(), QStringLiteral("kept"));
+    }
+}
+
+TEST_F(ClipboardCommands, PasteOpensTheCopyAsANewImageAt100Percent)
+{
+    TMDIChild* source = showPicture(patterned(640, 480));
+    const Rect frame{100, 50, 419, 289};
+    placeFrame(source, frame);
+    run(&TMainForm::CopyItemClick);
+    form->mWP->setEnabled(true);
+    form->mTile->setEnabled(true);
+
+    run(&TMainForm::PasteItemClick);
+    TMDIChild* pasted = form->ActiveMDIChild();
+    ASSERT_NE(pasted, source);
+    EXPECT_EQ(form->MDIChildCount(), 2);
+    EXPECT_EQ(pasted->windowTitle(), QStringLiteral("New Image"));
+    EXPECT_EQ(pasted->Picture.bitsPerPixel(), 24);
+    EXPECT_TRUE(pasted->Picture.palette.empty());
+    ASSERT_EQ(QSize(pasted->Picture.width(), pasted->Picture.height()), QSize(320, 240));
+    EXPECT_EQ(firstDifference(platform::toClipboardImage(pasted->Picture), framedPattern(source->Picture, frame)), "");
+    EXPECT_EQ(pasted->clientSize(), QSize(320, 240));
+    EXPECT_EQ(pasted->Frame.Zoom, 100);
+    EXPECT_FALSE(pasted->Frame.HasSelection);
+    EXPECT_EQ(form->StaticText1->text(), QStringLiteral("100%"));
+    EXPECT_FALSE(form->mWP->isEnabled());
+    EXPECT_FALSE(form->mTile->isEnabled());
+    EXPECT_FALSE(form->mLarge->isEnabled());
+    EXPECT_TRUE(form->mSmall->isEnabled());
+    EXPECT_EQ(clipboardImage().size(), QSize(320, 240)) << "Paste must leave the clipboard as it was";
+
+    form->PasteBtn->click();  // enabled at all times
+    EXPECT_EQ(form->MDIChildCount(), 3);
+    TMDIChild* second = form->ActiveMDIChild();
+    EXPECT_NE(second, pasted);
+    EXPECT_EQ(second->windowTitle(), QStringLiteral("New Image"));
+    EXPECT_EQ(pixelBytes(second->Picture), pixelBytes(pasted->Picture));
+}
+
+TEST_F(ClipboardCommands, APictureThatCannotBeTakenInLeavesTheNewWindowEmpty)
+{
+    QGuiApplication::clipboard()->setImage(QImage(70000, 1, QImage::Format_RGB32));  // wider than a picture may be
+    run(&TMainForm::PasteItemClick);
+    ASSERT_EQ(fake.errors, std::vector<QString>{QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です.")});
+    ASSERT_EQ(form->MDIChildCount(), 1);
+    TMDIChild* doc = form->ActiveMDIChild();
+    EXPECT_EQ(doc->windowTitle(), QStringLiteral("New Image"));
+    EXPECT_TRUE(doc->Picture.empty());
+    EXPECT_EQ(doc->Frame.Zoom, 0);
+    EXPECT_EQ(form->StaticText1->text(), QString());
+}
+
+TEST_F(ClipboardCommands, PasteLaysAPictureWithTransparencyOnWhite)
+{
+    QImage drawn(4, 2, QImage::Format_ARGB32);
+    drawn.fill(qRgba(0, 0, 255, 255));
+    drawn.setPixel(1, 0, qRgba(0, 0, 0, 0));
+    drawn.setPixel(2, 1, qRgba(255, 0, 0, 128));
+    QGuiApplication::clipboard()->setImage(drawn);
+
+    run(&TMainForm::PasteItemClick);
+    TMDIChild* pasted = form->ActiveMDIChild();
+    ASSERT_NE(pasted, nullptr);
+    QImage seen = platform::toClipboardImage(pasted->Picture);
+    EXPECT_EQ(seen.pixel(0, 0), qRgb(0, 0, 255));
+    EXPECT_EQ(seen.pixel(1, 0), white);
+    EXPECT_EQ(seen.pixel(2, 1), qRgb(255, 127, 127));
+}
+
+TEST_F(ClipboardCommands, NothingOnTheClipboardOrNoDocumentLeavesEverythingAsItWas)
+{
+    putTextOnClipboard(QStringLiteral("only text"));
+    run(&TMainForm::PasteItemClick);
+    EXPECT_EQ(form->MDIChildCount(), 0);
+    EXPECT_EQ(form->StaticText1->text(), QString());
+
+    for (auto command : {&TMainForm::CopyItemClick, &TMainForm::mS1Click, &TMainForm::mS2Click,
+                         &TMainForm::CutItemClick})
+        run(command);
+    EXPECT_EQ(clipboardText(), QStringLiteral("only text"));
+    EXPECT_TRUE(fake.errors.empty());
+
+    QGuiApplication::clipboard()->clear();
+    run(&TMainForm::PasteItemClick);
+    EXPECT_EQ(form->MDIChildCount(), 0);
+}
+
+TEST_F(ClipboardCommands, AnEightBitPictureCopiesInItsColours)
+{
+    Bitmap picture(64, 32, 8);
+    picture.palette.resize(256);
+    for (int i = 0; i < 256; ++i)
+        picture.palette[size_t(i)] = {uint8_t(i), uint8_t(255 - i), uint8_t(i * 3), 0};
+    for (int32_t y = 0; y < 32; ++y)
+        for (int32_t x = 0; x < 64; ++x)
+            picture.row(y)[x] = uint8_t(x * 4 + y);
+    const Bitmap original = picture.clone();
+    auto colour = [&](int x, int y) {
+        const picture::PaletteEntry& e = original.palette[uint8_t(x * 4 + y)];
+        return qRgb(e.red, e.green, e.blue);
+    };
+    TMDIChild* doc = showPicture(std::move(picture));
+
+    run(&TMainForm::CopyItemClick);
+    QImage whole = clipboardImage();
+    ASSERT_EQ(whole.size(), QSize(64, 32));
+    EXPECT_EQ(firstDifference(whole, colour), "");
+
+    placeFrame(doc, {8, 4, 39, 27});
+    run(&TMainForm::CopyItemClick);
+    QImage framed = clipboardImage();
+    ASSERT_EQ(framed.size(), QSize(32, 24));
+    EXPECT_EQ(firstDifference(framed, [&](int x, int y) { return colour(x + 8, y + 4); }), "");
+
+    picture::DrawFrame(doc->Frame, doc->Picture);
+    EXPECT_EQ(pixelBytes(doc->Picture), pixelBytes(original)) << "the frame did not come off cleanly";
+}
+
+// Which row of the framed region (0 at the top) each row of a stretched copy
+// holds: of the rows near the copy row's proportional place and not above
+// the row before's, the one it holds exactly, the nearest to that place when
+// several are alike (white outside the picture); -1 when none is.
+std::vector<int> regionRowsHeld(const QImage& copied, int regionHeight, const std::function<QRgb(int, int)>& region)
+{
+    std::vector<int> rows;
+    int previous = 0;
+    for (int y = 0; y < copied.height(); ++y) {
+        int place = int(int64_t(y) * regionHeight / copied.height());
+        int found = -1;
+        for (int r = std::max(previous, place - 2); r <= std::min(regionHeight - 1, place + 2); ++r) {
+            bool held = TransferFixture::firstDifference(copied.copy(0, y, copied.width(), 1),
+                                                         [&](int x, int) { return region(x, r); })
+                            .empty();
+            if (held && (found < 0 || std::abs(r - place) < std::abs(found - place)))
+                found = r;
+        }
+        rows.push_back(found);
+        previous = std::max(previous, found);
+    }
+    return rows;
+}
+
+// A growing copy repeats rows: every region row appears, in order, once or twice.
+::testing::AssertionResult eachRowOnceOrTwiceInOrder(const std::vector<int>& rows, int regionHeight)
+{
+    if (rows.empty() || rows.front() != 0 || rows.back() != regionHeight - 1)
+        return ::testing::AssertionFailure() << "does not run from the first row to the last";
+    for (size_t y = 0; y < rows.size(); ++y) {
+        if (rows[y] < 0)
+            return ::testing::AssertionFailure() << "copy row " << y << " is no region row";
+        if (y > 0 && rows[y] != rows[y - 1] && rows[y] != rows[y - 1] + 1)
+            return ::testing::AssertionFailure() << "copy row " << y << " skips from " << rows[y - 1] << " to "
+                                                 << rows[y];
+        if (y > 1 && rows[y] == rows[y - 2])
+            return ::testing::AssertionFailure() << "region row " << rows[y] << " appears three times";
+    }
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(ClipboardCommands, SpecialCopiesStretchTheHeightAroundTheErasedFrame)
+{
+    TMDIChild* doc = showPicture(patterned(1300, 1100));
+    EXPECT_TRUE(form->mS1->isVisible());
+    EXPECT_FALSE(form->mS2->isVisible());
+
+    const Rect frame{100, 40, 1123, 807};  // 1024 x 768
+    placeFrame(doc, frame);
+    const std::vector<uint8_t> shown = pixelBytes(doc->Picture);
+    putTextOnClipboard(QStringLiteral("earlier"));
+    run(&TMainForm::mS1Click);
+    QImage grown = clipboardImage();
+    ASSERT_EQ(grown.size(), QSize(1024, 819));
+    EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasText());
+    EXPECT_TRUE(eachRowOnceOrTwiceInOrder(regionRowsHeld(grown, 768, framedPattern(doc->Picture, frame)), 768));
+    EXPECT_EQ(pixelBytes(doc->Picture), shown);
+
+    placeFrame(doc, {0, 0, 1279, 1023});
+    run(&TMainForm::mS2Click);
+    EXPECT_EQ(clipboardImage().size(), QSize(1280, 960));
+    EXPECT_TRUE(fake.errors.empty());
+}
+
+TEST_F(ClipboardCommands, SpecialCopyWithoutAFrameTakesTheWholePictureAtAnyZoom)
+{
+    TMDIChild* doc = showPicture(patterned(160, 120));
+    doc->Frame.Zoom = 25;
+    doc->setClientSize(40, 30);
+    run(&TMainForm::mS1Click);
+    QImage grown = clipboardImage();
+    ASSERT_EQ(grown.size(), QSize(160, 128));
+    EXPECT_TRUE(eachRowOnceOrTwiceInOrder(regionRowsHeld(grown, 120, patternColour), 120));
+}
+
+TEST_F(ClipboardCommands, SpecialCopyOfAFrameLargerThanThePictureIsWhiteAroundIt)
+{
+    TMDIChild* doc = showPicture(patterned(800, 600));
+    const Rect frame{-112, -84, 911, 683};
+    placeFrame(doc, frame);
+    run(&TMainForm::mS1Click);
+    QImage grown = clipboardImage();
+    ASSERT_EQ(grown.size(), QSize(1024, 819));
+    EXPECT_TRUE(eachRowOnceOrTwiceInOrder(regionRowsHeld(grown, 768, framedPattern(doc->Picture, frame)), 768));
+}
+
+TEST_F(ClipboardCommands, CutIsHiddenAndDoesNothing)
+{
+    TMDIChild* doc = showPicture(patterned(50, 40));
+    placeFrame(doc, {1, 1, 20, 20});
+    const std::vector<uint8_t> shown = pixelBytes(doc->Picture);
+    putTextOnClipboard(QStringLiteral("kept"));
+    EXPECT_FALSE(form->CutItem->isVisible());
+    run(&TMainForm::CutItemClick);
+    EXPECT_EQ(clipboardText(), QStringLiteral("kept"));
+    EXPECT_EQ(pixelBytes(doc->Picture), shown);
+}
+
+}  // namespace

@@ -1,0 +1,325 @@
+// Save and Save As driven through the main window, the files checked with
+// readers other than our own: Qt's BMP reader and libjpeg's cjpeg.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <cstdint>
+#include <string>
+
+#include "TransferFixture.h"
+
+namespace {
+
+using picture::Bitmap;
+
+class SaveCommands : public TransferFixture {
+protected:
+    QString pathIn(const QString& name) const { return folder.filePath(name); }
+
+    // The files in the folder and below it, by their paths from it.
+    QStringList filesInFolder() const
+    {
+        QStringList names;
+        QDir dir(folder.path());
+        for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+            names << name;
+        for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+            for (const QString& name : QDir(dir.filePath(sub)).entryList(QDir::Files | QDir::Hidden))
+                names << sub + "/" + name;
+        return names;
+    }
+
+    static QByteArray contentsOf(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    static void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    static bool isBmp(const QByteArray& bytes) { return bytes.startsWith("BM"); }
+    static bool isJpeg(const QByteArray& bytes) { return bytes.startsWith("\xFF\xD8\xFF"); }
+
+    // What cjpeg -quality 90 writes for the pattern: the same libjpeg
+    // settings our JPEG files are written with.
+    QByteArray cjpegOfPattern(int width, int height)
+    {
+        QByteArray ppm = QByteArray("P6\n") + QByteArray::number(width) + " " + QByteArray::number(height) + "\n255\n";
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                QRgb c = patternColour(x, y);
+                ppm += char(qRed(c));
+                ppm += char(qGreen(c));
+                ppm += char(qBlue(c));
+            }
+        QString ppmPath = scratch.filePath("pattern.ppm");
+        writeFile(ppmPath, ppm);
+        QProcess cjpeg;
+        cjpeg.start("cjpeg", {"-quality", "90", ppmPath});
+        cjpeg.waitForFinished();
+        return cjpeg.readAllStandardOutput();
+    }
+
+    static uint32_t u32At(const QByteArray& bytes, int offset)
+    {
+        uint32_t value = 0;
+        for (int i = 3; i >= 0; --i)
+            value = value << 8 | uint8_t(bytes[offset + i]);
+        return value;
+    }
+
+    QTemporaryDir folder;   // where the documents are saved
+    QTemporaryDir scratch;  // the oracles' files
+};
+
+TEST_F(SaveCommands, SaveAsCompletesTheNameAndTheNameChoosesTheFormat)
+{
+    struct Case {
+        const char* typed;
+        int entry;  // 1 bitmap, 2 JPEG
+        const char* written;
+        bool bmp;
+    };
+    const Case cases[] = {
+        {"photo", 1, "photo.bmp", true},
+        {"photo", 2, "photo.jpg", false},
+        {"photo.bmp", 2, "photo.bmp", true},
+        {"photo.png", 1, "photo.png", false},
+        {"photo.abcdefghijklmnopqrstuvwxyz", 1, "photo.abcdefghijklmnopqrstuvwxyz", false},
+        {"photo.", 1, "photo.", false},
+        {"my.pics/photo", 1, "my.pics/photo.bmp", true},
+        {"photobmp", 2, "photobmp.jpg", false},
+        {"photobmp", 1, "photobmp.bmp", true},
+    };
+    QDir(folder.path()).mkdir("my.pics");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        TMDIChild* doc = showPicture(patterned(40, 30), QStringLiteral("New Image"));
+        form->mWP->setEnabled(false);
+        form->mTile->setEnabled(false);
+        fake.dialogAnswers.push_back(pathIn(c.typed));
+        fake.filterAnswers.push_back(c.entry);
+
+        run(&TMainForm::FileSaveAsItemClick);
+
+        ASSERT_TRUE(fake.errors.empty()) << fake.errors.front().toStdString();
+        EXPECT_EQ(filesInFolder(), QStringList{c.written});
+        QByteArray bytes = contentsOf(pathIn(c.written));
+        EXPECT_TRUE(c.bmp ? isBmp(bytes) : isJpeg(bytes));
+        EXPECT_EQ(doc->windowTitle(), pathIn(c.written));
+        EXPECT_EQ(form->SaveDialog.FileName, pathIn(c.written));
+        EXPECT_TRUE(form->mWP->isEnabled());
+        EXPECT_TRUE(form->mTile->isEnabled());
+        QFile::remove(pathIn(c.written));
+        doc->close();
+        settle();
+    }
+}
+
+TEST_F(SaveCommands, TheDialogStartsEmptyOnTheEntryLastConfirmed)
+{
+    TMDIChild* doc = showPicture(patterned(8, 8), QStringLiteral("New Image"));
+    fake.dialogAnswers = {pathIn("first"), std::nullopt, pathIn("third")};
+    fake.filterAnswers = {2, 1};
+    for (int i = 0; i < 3; ++i)
+        run(&TMainForm::FileSaveAsItemClick);
+
+    ASSERT_EQ(fake.dialogsStarted.size(), 3u);
+    EXPECT_EQ(fake.dialogsStarted[0].FilterIndex, 1);
+    EXPECT_EQ(fake.dialogsStarted[1].FilterIndex, 2);  // confirmed on the JPEG entry
+    EXPECT_EQ(fake.dialogsStarted[2].FilterIndex, 2);  // a cancelled run changes nothing
+    for (const platform::FileDialog& started : fake.dialogsStarted) {
+        EXPECT_TRUE(started.FileName.isEmpty());
+        ASSERT_EQ(started.filters.size(), 2u);
+        EXPECT_EQ(started.filters[0].text, QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)"));
+        EXPECT_EQ(started.filters[1].text, QStringLiteral("JPEGﾌｧｲﾙ(*.jpg)"));
+    }
+    EXPECT_EQ(filesInFolder(), (QStringList{"first.jpg", "third.bmp"}));
+    EXPECT_EQ(doc->windowTitle(), pathIn("third.bmp"));
+}
+
+TEST_F(SaveCommands, SaveWritesBackUnderTheDocumentsNameAndSaveOfANewImageAsksForOne)
+{
+    TMDIChild* bitmap = showPicture(patterned(64, 48), pathIn("sunset.BMP"));
+    run(&TMainForm::FileSaveItemClick);
+    QImage read(pathIn("sunset.BMP"), "BMP");
+    ASSERT_EQ(read.size(), QSize(64, 48));
+    EXPECT_EQ(firstDifference(read, patternColour), "");
+    EXPECT_EQ(bitmap->windowTitle(), pathIn("sunset.BMP"));
+
+    TMDIChild* jpeg = showPicture(patterned(64, 48), pathIn("sunset.jpeg"));
+    run(&TMainForm::FileSaveItemClick);
+    EXPECT_EQ(contentsOf(pathIn("sunset.jpeg")), cjpegOfPattern(64, 48));
+    EXPECT_EQ(jpeg->windowTitle(), pathIn("sunset.jpeg"));
+    EXPECT_TRUE(fake.dialogsStarted.empty());
+    EXPECT_FALSE(form->mWP->isEnabled());
+
+    TMDIChild* pasted = showPicture(patterned(8, 8), QStringLiteral("New Image"));
+    fake.dialogAnswers = {std::nullopt};
+    run(&TMainForm::FileSaveItemClick);
+    EXPECT_EQ(fake.dialogsStarted.size(), 1u);
+    EXPECT_EQ(pasted->windowTitle(), QStringLiteral("New Image"));
+    EXPECT_EQ(filesInFolder(), (QStringList{"sunset.BMP", "sunset.jpeg"}));
+    EXPECT_FALSE(form->mWP->isEnabled());
+    EXPECT_TRUE(fake.errors.empty());
+}
+
+TEST_F(SaveCommands, BmpFilesHaveTheSizesOfThePicturesDepth)
+{
+    struct Case {
+        int width, height, bits, tableEntries;
+        uint32_t fileSize, pixelOffset, imageSize, coloursUsed;
+    };
+    const Case cases[] = {
+        {640, 480, 24, 0, 54 + 480 * 1920, 54, 480 * 1920, 0},
+        {3, 2, 24, 0, 78, 54, 24, 0},
+        {10, 4, 8, 256, 1078 + 12 * 4, 1078, 12 * 4, 256},
+        {10, 4, 8, 16, 118 + 12 * 4, 118, 12 * 4, 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width * 1000 + c.tableEntries);
+        Bitmap picture = c.bits == 24 ? patterned(c.width, c.height) : Bitmap(c.width, c.height, uint16_t(c.bits));
+        picture.palette.resize(size_t(c.tableEntries));
+        showPicture(std::move(picture), pathIn("sized.bmp"));
+        run(&TMainForm::FileSaveItemClick);
+        QByteArray bytes = contentsOf(pathIn("sized.bmp"));
+        ASSERT_EQ(uint32_t(bytes.size()), c.fileSize);
+        EXPECT_EQ(u32At(bytes, 2), c.fileSize);
+        EXPECT_EQ(u32At(bytes, 10), c.pixelOffset);
+        EXPECT_EQ(u32At(bytes, 14), 40u);
+        EXPECT_EQ(u32At(bytes, 34), c.imageSize);
+        EXPECT_EQ(u32At(bytes, 46), c.coloursUsed);
+    }
+    QImage read(pathIn("sized.bmp"), "BMP");
+    EXPECT_EQ(read.size(), QSize(10, 4));
+}
+
+TEST_F(SaveCommands, TheFrameIsNotWrittenAndIsStillShownAfterwards)
+{
+    TMDIChild* doc = showPicture(patterned(200, 150), QStringLiteral("New Image"));
+    placeFrame(doc, {20, 10, 179, 129});
+    const std::vector<uint8_t> shown = pixelBytes(doc->Picture);
+
+    fake.dialogAnswers = {pathIn("framed")};
+    run(&TMainForm::FileSaveAsItemClick);
+    QImage read(pathIn("framed.bmp"), "BMP");
+    ASSERT_EQ(read.size(), QSize(200, 150));
+    EXPECT_EQ(firstDifference(read, patternColour), "");
+    EXPECT_EQ(pixelBytes(doc->Picture), shown);
+
+    fake.dialogAnswers = {pathIn("framed.jpg")};
+    run(&TMainForm::FileSaveAsItemClick);
+    EXPECT_EQ(contentsOf(pathIn("framed.jpg")), cjpegOfPattern(200, 150));
+    EXPECT_EQ(pixelBytes(doc->Picture), shown);
+
+    // Still a frame like any other: erasing it gives the plain picture back.
+    picture::DrawFrame(doc->Frame, doc->Picture);
+    EXPECT_EQ(pixelBytes(doc->Picture), pixelBytes(patterned(200, 150)));
+    EXPECT_TRUE(fake.errors.empty());
+}
+
+// Writes beyond `limit` bytes to any file fail as on a full disk, for as
+// long as this lives (root included).
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        savedSignal_ = signal(SIGXFSZ, SIG_IGN);
+        rlimit lowered = saved_;
+        lowered.rlim_cur = limit;
+        setrlimit(RLIMIT_FSIZE, &lowered);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        signal(SIGXFSZ, savedSignal_);
+    }
+
+private:
+    rlimit saved_{};
+    sighandler_t savedSignal_;
+};
+
+TEST_F(SaveCommands, AFailedWriteLeavesThePreviousFileAsItWasAndTheDocumentUnchanged)
+{
+    const QByteArray previous = "the previous file's own bytes";
+    for (const char* name : {"previous.bmp", "previous.jpg"}) {
+        SCOPED_TRACE(name);
+        writeFile(pathIn(name), previous);
+        TMDIChild* doc = showPicture(patterned(300, 200), pathIn(name));
+        {
+            FileSizeLimit full(1000);
+            run(&TMainForm::FileSaveItemClick);
+        }
+        ASSERT_EQ(fake.errors.size(), 1u);
+        EXPECT_EQ(fake.errors[0], QStringLiteral("ｽﾄﾘｰﾑへの書き込みｴﾗｰ."));
+        EXPECT_EQ(contentsOf(pathIn(name)), previous);
+        EXPECT_EQ(filesInFolder(), QStringList{name});
+        EXPECT_EQ(doc->windowTitle(), pathIn(name));
+        fake.errors.clear();
+        QFile::remove(pathIn(name));
+    }
+
+    TMDIChild* doc = showPicture(patterned(300, 200), QStringLiteral("New Image"));
+    fake.dialogAnswers = {pathIn("photo")};
+    {
+        FileSizeLimit full(1000);
+        run(&TMainForm::FileSaveAsItemClick);
+    }
+    ASSERT_EQ(fake.errors.size(), 1u);
+    EXPECT_TRUE(filesInFolder().isEmpty());
+    EXPECT_EQ(doc->windowTitle(), QStringLiteral("New Image"));
+    EXPECT_FALSE(form->mWP->isEnabled());
+    EXPECT_FALSE(form->mTile->isEnabled());
+}
+
+TEST_F(SaveCommands, AFileThatCannotBeCreatedIsNamedInTheError)
+{
+    TMDIChild* doc = showPicture(patterned(30, 20), QStringLiteral("New Image"));
+    const QString target = pathIn("missing folder/photo.bmp");
+    fake.dialogAnswers = {pathIn("missing folder/photo")};
+    run(&TMainForm::FileSaveAsItemClick);
+    ASSERT_EQ(fake.errors.size(), 1u);
+    EXPECT_EQ(fake.errors[0], QStringLiteral("ﾌｧｲﾙ %1 を作成できません.").arg(target));
+    EXPECT_EQ(doc->windowTitle(), QStringLiteral("New Image"));
+    EXPECT_FALSE(form->mWP->isEnabled());
+    EXPECT_FALSE(form->mTile->isEnabled());
+}
+
+TEST_F(SaveCommands, APictureWithoutPixelsIsRefusedAndTheFileLeftAlone)
+{
+    const QByteArray previous = "a picture saved earlier";
+    writeFile(pathIn("earlier.jpg"), previous);
+    TMDIChild* doc = showPicture(Bitmap(), pathIn("earlier.jpg"));
+    run(&TMainForm::FileSaveItemClick);
+
+    fake.dialogAnswers = {pathIn("other")};
+    run(&TMainForm::FileSaveAsItemClick);
+
+    EXPECT_EQ(fake.errors, (std::vector<QString>{QStringLiteral("画像がありません."), QStringLiteral("画像がありません.")}));
+    EXPECT_EQ(contentsOf(pathIn("earlier.jpg")), previous);
+    EXPECT_EQ(filesInFolder(), QStringList{"earlier.jpg"});
+    EXPECT_EQ(doc->windowTitle(), pathIn("earlier.jpg"));
+    EXPECT_FALSE(form->mWP->isEnabled());
+}
+
+TEST_F(SaveCommands, NoDocumentNoDialog)
+{
+    run(&TMainForm::FileSaveItemClick);
+    run(&TMainForm::FileSaveAsItemClick);
+    EXPECT_TRUE(fake.dialogsStarted.empty());
+    EXPECT_TRUE(fake.errors.empty());
+}
+
+}  // namespace
