@@ -4,7 +4,9 @@
 // Goals: one move step (erase, move, draw) costs the same on a 64-megapixel
 // picture as on a 1-megapixel one (ratio at most 1.2), and the framed copy of
 // 1280 x 1024 out of the 64-megapixel picture is within 2x of a memcpy of the
-// same bytes.
+// same bytes into memory already in use. The copy makes a new picture each
+// time; the last line shows what it costs when no released mapping is kept
+// for it and the kernel must clear fresh pages.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -101,22 +103,23 @@ int main()
         asm volatile("" : : "r"(target) : "memory");
     };
     std::vector<uint8_t> reused(regionBytes, 1);
+    auto framedCopy = [&] {
+        Bitmap region = picture::framedCopy(large, frame);
+        asm volatile("" : : "r"(region.storedRows()) : "memory");
+    };
     auto copies = medianMicroseconds(20, {
-        [&] {
-            Bitmap region = picture::framedCopy(large, frame);
-            asm volatile("" : : "r"(region.storedRows()) : "memory");
-        },
+        framedCopy,
         [&] { copyRegionRows(reused.data()); },
         [&] {
-            picture::PixelBuffer fresh(regionBytes);
-            copyRegionRows(fresh.data());
+            picture::PixelBuffer::releaseKeptMappings();
+            framedCopy();
         },
     });
-    double copy = copies[0], plainReused = copies[1], plainFresh = copies[2];
+    double copy = copies[0], plainReused = copies[1], freshCopy = copies[2];
     std::printf("framed copy 1280 x 1024 (%zu bytes) out of 64 MP: %.1f us\n", regionBytes, copy);
     std::printf("  memcpy of the same bytes into a buffer in use:       %.1f us   ratio %.2f (goal <= 2)\n",
                 plainReused, copy / plainReused);
-    std::printf("  memcpy of the same bytes into a new picture buffer:  %.1f us   ratio %.2f\n", plainFresh,
-                copy / plainFresh);
+    std::printf("  the framed copy into fresh pages (no mapping kept):  %.1f us   ratio to memcpy %.2f\n", freshCopy,
+                freshCopy / plainReused);
     return 0;
 }

@@ -32,18 +32,42 @@ size_t Bitmap::strideFor(int32_t width, uint16_t bitsPerPixel)
     return (size_t(width) * bitsPerPixel + 31) / 32 * 4;
 }
 
-Bitmap::Bitmap(int32_t width, int32_t height, uint16_t bitsPerPixel)
+void Bitmap::setSize(int32_t width, int32_t height, uint16_t bitsPerPixel)
 {
     checkPictureBounds(width, height, bitsPerPixel);
     width_ = width;
     height_ = height;
     bitsPerPixel_ = bitsPerPixel;
+}
+
+Bitmap::Bitmap(int32_t width, int32_t height, uint16_t bitsPerPixel)
+{
+    setSize(width, height, bitsPerPixel);
     pixels_ = PixelBuffer(pixelBytes());
+}
+
+Bitmap::Bitmap(int32_t width, int32_t height, uint16_t bitsPerPixel, Uninitialised)
+{
+    setSize(width, height, bitsPerPixel);
+    pixels_ = PixelBuffer(pixelBytes(), uninitialised);
+    zeroRowEnds();
+}
+
+// A row holds fewer than 32 bits past its last pixel (rows are whole 32-bit
+// words), so they all lie in its last word; the pixels in that word are the
+// caller's to write.
+void Bitmap::zeroRowEnds()
+{
+    size_t rowBytes = stride();
+    if (rowBytes == 0)
+        return;
+    for (int32_t y = 0; y < height_; ++y)
+        std::memset(row(y) + rowBytes - 4, 0, 4);
 }
 
 Bitmap Bitmap::clone() const
 {
-    Bitmap copy(width_, height_, bitsPerPixel_);
+    Bitmap copy(width_, height_, bitsPerPixel_, uninitialised);
     copy.topDown = topDown;
     copy.palette = palette;
     copy.masks = masks;

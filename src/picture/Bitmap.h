@@ -42,6 +42,10 @@ public:
     // A zero-filled picture; throws Error(InvalidGraphic) beyond the bounds
     // or for a depth other than 1, 4, 8, 16, 24 or 32.
     Bitmap(int32_t width, int32_t height, uint16_t bitsPerPixel);
+    // The same for a caller that then writes every pixel: the pixels hold
+    // whatever the memory held, only the bits past each row's last pixel are
+    // zero, so no earlier picture's bytes can reach a file through them.
+    Bitmap(int32_t width, int32_t height, uint16_t bitsPerPixel, Uninitialised);
 
     Bitmap(Bitmap&&) noexcept = default;
     Bitmap& operator=(Bitmap&&) noexcept = default;
@@ -79,6 +83,8 @@ public:
     uint32_t importantColours = 0;
 
 private:
+    void setSize(int32_t width, int32_t height, uint16_t bitsPerPixel);
+    void zeroRowEnds();
     int32_t storedIndex(int32_t y) const { return topDown ? y : height_ - 1 - y; }
 
     int32_t width_ = 0;

@@ -32,9 +32,9 @@ bool rowInside(const Bitmap& source, int64_t y)
     return y >= 0 && y < source.height();
 }
 
-Bitmap blankLike(const Bitmap& source, int32_t width, int32_t height)
+Bitmap uninitialisedLike(const Bitmap& source, int32_t width, int32_t height)
 {
-    Bitmap copy(width, height, source.bitsPerPixel());
+    Bitmap copy(width, height, source.bitsPerPixel(), uninitialised);
     copy.palette = source.palette;
     copy.masks = source.masks;
     return copy;
@@ -68,7 +68,7 @@ Bitmap framedCopy(const Bitmap& source, const Rect& selection)
 {
     Int32 width = Int32(selection.Right) - selection.Left + 1;
     Int32 height = Int32(selection.Bottom) - selection.Top + 1;
-    Bitmap copy = blankLike(source, width.value(), height.value());
+    Bitmap copy = uninitialisedLike(source, width.value(), height.value());
     uint32_t white = whiteOf(source);
     for (int32_t y = 0; y < copy.height(); ++y)
         copyRowClipped(copy.row(y), source, int64_t(selection.Top) + y, selection.Left, copy.width(), white);

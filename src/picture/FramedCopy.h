@@ -11,9 +11,10 @@
 namespace picture {
 
 // A new picture of the given size in the source's layout (bits per pixel,
-// colour table, masks); its pixels are all zero. Throws Error(InvalidGraphic)
-// for a negative size or one beyond the bounds.
-Bitmap blankLike(const Bitmap& source, int32_t width, int32_t height);
+// colour table, masks) for a caller that writes every one of its pixels:
+// until then they hold whatever the memory held (see Bitmap). Throws
+// Error(InvalidGraphic) for a negative size or one beyond the bounds.
+Bitmap uninitialisedLike(const Bitmap& source, int32_t width, int32_t height);
 
 bool rowInside(const Bitmap& source, int64_t y);
 

@@ -70,7 +70,7 @@ Bitmap stretchRows(const Bitmap& source, const Rect& sourceRect, int32_t height)
 {
     Int32 width = Int32(sourceRect.Right) - sourceRect.Left;
     Int32 sourceHeight = Int32(sourceRect.Bottom) - sourceRect.Top;
-    Bitmap copy = blankLike(source, width.value(), height);
+    Bitmap copy = uninitialisedLike(source, width.value(), height);
     uint32_t white = whiteOf(source);
     int32_t from = std::max(sourceHeight.value(), 0);
     if (from > 0 && height >= from)

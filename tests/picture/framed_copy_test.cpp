@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+
 #include "TestPictures.h"
 #include "picture/Error.h"
 #include "picture/FrameDrawing.h"
 #include "picture/FrameGeometry.h"
 #include "picture/FramedCopy.h"
+#include "picture/PixelBuffer.h"
+#include "picture/StretchCopy.h"
 
+using picture::aspectCopy;
 using picture::Bitmap;
 using picture::FrameState;
 using picture::Rect;
@@ -101,6 +107,67 @@ TEST(FramedCopy, AFrameTurnedInsideOutByAResizeIsRefused)
         FAIL() << "expected an error";
     } catch (const picture::Error& e) {
         EXPECT_EQ(e.kind(), picture::ErrorKind::InvalidGraphic);
+    }
+}
+
+// Clears the bits past the last pixel of each row, which a BMP file carries
+// as they are.
+void clearRowEnds(Bitmap& b)
+{
+    size_t usedBits = size_t(b.width()) * b.bitsPerPixel();
+    for (int32_t y = 0; y < b.height(); ++y)
+        for (size_t bit = usedBits; bit < b.stride() * 8; ++bit)
+            b.row(y)[bit / 8] &= uint8_t(~(0x80u >> bit % 8));
+}
+
+bool rowEndsAreZero(const Bitmap& b)
+{
+    Bitmap cleared = b.clone();
+    clearRowEnds(cleared);
+    return bytesOf(cleared) == bytesOf(b);
+}
+
+// Copies take memory another picture released, without clearing it first:
+// every byte of the copy must still come out the same whatever that picture
+// held, and the row ends zero. The pictures are large enough (over 2 MiB) for
+// their memory to be kept for reuse.
+TEST(FramedCopy, CopiesIntoReleasedMemoryHoldNoneOfItsOldBytes)
+{
+    using Copy = std::function<Bitmap(const Bitmap&)>;
+    const std::pair<const char*, Copy> copies[] = {
+        {"framed, overhanging every edge",
+         [](const Bitmap& s) { return picture::framedCopy(s, {-2, -5, s.width() + 1, s.height() + 4}); }},
+        {"whole picture", [](const Bitmap& s) { return picture::regionCopy(s, FrameState{}); }},
+        {"to 5:4",
+         [](const Bitmap& s) { return aspectCopy(s, FrameState{}, picture::AspectConversion::FourThreeToFiveFour); }},
+        {"to 4:3",
+         [](const Bitmap& s) { return aspectCopy(s, FrameState{}, picture::AspectConversion::FiveFourToFourThree); }},
+    };
+    for (const auto& layout : allLayouts()) {
+        // Rows of 8001 bits of pixels: a part pixel byte then padding, and
+        // 2 bytes of padding, with rows stored bottom first and top first.
+        if (layout.name != "4-bit" && layout.name != "16-bit 5-5-5" && layout.name != "24-bit top-down")
+            continue;
+        auto source = makePicture(layout, 8000 / layout.bits + 1, 2400);
+        clearRowEnds(source);
+        for (const auto& [name, copy] : copies) {
+            SCOPED_TRACE(layout.name + ", " + name);
+            auto copyOverOldBytes = [&](uint8_t old) {
+                uintptr_t released = 0;
+                {
+                    Bitmap previous = copy(source);
+                    std::memset(previous.storedRows(), old, previous.pixelBytes());
+                    released = reinterpret_cast<uintptr_t>(previous.storedRows());
+                }
+                Bitmap result = copy(source);
+                EXPECT_EQ(reinterpret_cast<uintptr_t>(result.storedRows()), released) << "memory not reused";
+                return result;
+            };
+            Bitmap overZeros = copyOverOldBytes(0x00);
+            Bitmap overOnes = copyOverOldBytes(0xFF);
+            EXPECT_TRUE(bytesOf(overZeros) == bytesOf(overOnes));
+            EXPECT_TRUE(rowEndsAreZero(overOnes));
+        }
     }
 }
 
