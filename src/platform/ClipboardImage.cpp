@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <new>
 
 #include "picture/DisplayFormat.h"
+#include "picture/PixelBuffer.h"
 
 namespace platform {
 
@@ -23,10 +25,17 @@ bool isDisplayFormat(const picture::Bitmap& picture)
     return picture.bitsPerPixel() == 24;
 }
 
-// Both hold blue, green, red bytes; QImage rows run top to bottom.
+// Both hold blue, green, red bytes; QImage rows run top to bottom. The
+// image's memory is a pixel buffer, page-aligned and reused, so that copying
+// a large picture does not pay for faulting in fresh pages one by one.
 QImage imageOfDisplayFormat(const picture::Bitmap& picture)
 {
-    QImage image = allocated(QImage(picture.width(), picture.height(), QImage::Format_BGR888));
+    size_t stride = picture.stride();
+    auto memory = std::make_unique<picture::PixelBuffer>(stride * size_t(picture.height()), picture::uninitialised);
+    QImage image = allocated(QImage(
+        memory->data(), picture.width(), picture.height(), qsizetype(stride), QImage::Format_BGR888,
+        [](void* buffer) { delete static_cast<picture::PixelBuffer*>(buffer); }, memory.get()));
+    memory.release();  // the image frees it with its last copy
     size_t rowBytes = size_t(picture.width()) * 3;
     for (int32_t y = 0; y < picture.height(); ++y)
         std::memcpy(image.scanLine(y), picture.row(y), rowBytes);
