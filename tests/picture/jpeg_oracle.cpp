@@ -12,11 +12,6 @@ namespace fs = std::filesystem;
 
 namespace oracle {
 
-std::string testFile(const std::string& relative)
-{
-    return std::string(PICTRIM_TESTDATA) + "/" + relative;
-}
-
 std::vector<uint8_t> readBytes(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -27,20 +22,6 @@ void writeBytes(const fs::path& path, std::span<const uint8_t> bytes)
 {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
-
-TempFolder::TempFolder()
-{
-    std::string pattern = (fs::temp_directory_path() / "pictrim-jpeg-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        throw std::runtime_error("cannot make a temporary folder");
-    path_ = pattern;
-}
-
-TempFolder::~TempFolder()
-{
-    std::error_code ignored;
-    fs::remove_all(path_, ignored);
 }
 
 std::vector<uint8_t> commandOutput(const std::string& command, bool warningsAllowed)

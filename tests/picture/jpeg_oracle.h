@@ -10,25 +10,17 @@
 #include <vector>
 
 #include "picture/Bitmap.h"
+#include "testsupport.h"
 
 namespace oracle {
 
-std::string testFile(const std::string& relative);  // a file of the test-data folder
+using TempFolder = testsupport::TemporaryFolder;
+inline std::string testFile(const std::string& relative)  // a file of the test-data folder
+{
+    return testsupport::testDataPath(relative);
+}
 std::vector<uint8_t> readBytes(const std::filesystem::path& path);
 void writeBytes(const std::filesystem::path& path, std::span<const uint8_t> bytes);
-
-// A folder of its own under the temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
-
-private:
-    std::filesystem::path path_;
-};
 
 // Runs a shell command and returns what it printed; the test fails when it
 // exits non-zero, or other than 0 and 2 (djpeg's "finished with warnings")
