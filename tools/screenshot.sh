@@ -4,15 +4,19 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ -z "${DISPLAY:-}" ]; then
-    exec xvfb-run -a -s "-screen 0 1024x768x24" "$0" "$@"
+    exec xvfb-run -a -s "-screen 0 1280x960x24" "$0" "$@"
 fi
 export PICTRIM_TESTDATA=${PICTRIM_TESTDATA:-$PWD/../shared/testdata}
 source tests/e2e/lib.sh "${1:-build/pictrim}"
 
 # A picture of our own: ImageMagick's plasma, always the same.
-convert -seed 7 -size 560x360 plasma:steelblue-darkgreen -blur 0x1 "BMP3:$WORK/landscape.bmp"
+convert -seed 7 -size 800x560 plasma:steelblue-darkgreen -blur 0x1 "BMP3:$WORK/landscape.bmp"
 start_app
 open_file "$WORK/landscape.bmp"
+# Area > full screen > 640*480: the frame centred on the picture.
+xdotool windowfocus --sync "$WID"
+keys alt+a f 1
+sleep 0.5
 xdotool mousemove 300 300
 sleep 0.5
 geometry=$(xdotool getwindowgeometry "$WID" | awk '/Geometry/ {print $2}')

@@ -8,7 +8,7 @@ namespace platform {
 
 SpeedButton::SpeedButton(QWidget* parent, QAction* command) : QToolButton(parent)
 {
-    setAutoRaise(true);
+    setAutoRaise(false);  // raised like a desktop speed button, so adjacent captions stay apart
     setFocusPolicy(Qt::NoFocus);
     setEnabled(command->isEnabled());
     connect(this, &QToolButton::clicked, command, &QAction::trigger);
