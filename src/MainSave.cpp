@@ -6,11 +6,9 @@
 
 #include "ChildWin.h"
 #include "Main.h"
-#include "picture/BmpWriter.h"
-#include "picture/FileIo.h"
 #include "picture/FrameDrawing.h"
-#include "picture/JpegEncoder.h"
 #include "picture/Names.h"
+#include "picture/PictureFiles.h"
 #include "platform/DesktopWallpaper.h"
 
 namespace {
@@ -20,18 +18,12 @@ std::string fileSystemName(const QString& name)
     return QFile::encodeName(name).toStdString();
 }
 
-// The file's bytes, encoded while the frame is erased. A picture without
-// pixels is refused by the encoders, before anything touches the disk.
-std::vector<uint8_t> encodedWithoutFrame(TMDIChild& doc, const std::string& path)
-{
-    picture::FrameErased erased(doc.Frame, doc.Picture);
-    return picture::IsBitmapName(path) ? picture::encodeBmp(doc.Picture) : picture::encodeJpeg(doc.Picture);
-}
-
+// Written while the frame is erased, so the file holds none of its outline.
+// A picture without pixels is refused before anything touches the disk.
 void savePicture(TMDIChild& doc, const QString& name)
 {
-    const std::string path = fileSystemName(name);
-    picture::writeFileReplacing(path, encodedWithoutFrame(doc, path));
+    picture::FrameErased erased(doc.Frame, doc.Picture);
+    picture::savePictureFile(fileSystemName(name), doc.Picture);
 }
 
 }  // namespace

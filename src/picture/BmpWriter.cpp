@@ -1,8 +1,7 @@
 #include "BmpWriter.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
+#include <span>
 
 #include "BmpFormat.h"
 #include "Error.h"
@@ -14,21 +13,11 @@ namespace {
 
 using namespace bmp;
 
-void adviseHugePages(uint8_t* data, size_t size)
-{
-    constexpr uintptr_t page = 4096;
-    uintptr_t begin = (reinterpret_cast<uintptr_t>(data) + page - 1) & ~(page - 1);
-    uintptr_t end = (reinterpret_cast<uintptr_t>(data) + size) & ~(page - 1);
-    if (end > begin + (2u << 20))
-        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
-}
-
 class LittleEndianBytes {
 public:
     explicit LittleEndianBytes(size_t capacity)
     {
         bytes_.reserve(capacity);
-        adviseHugePages(bytes_.data(), capacity);
     }
     void u8(uint8_t value) { bytes_.push_back(value); }
     void u16(uint16_t value)
@@ -41,7 +30,6 @@ public:
         u16(uint16_t(value));
         u16(uint16_t(value >> 16));
     }
-    void append(const uint8_t* data, size_t size) { bytes_.insert(bytes_.end(), data, data + size); }
     std::vector<uint8_t> take() { return std::move(bytes_); }
 
 private:
@@ -134,27 +122,45 @@ void writeColourTable(LittleEndianBytes& out, const Bitmap& picture, const FileL
     }
 }
 
-}  // namespace
-
-std::vector<uint8_t> encodeBmp(const Bitmap& picture)
+// Everything before the pixels, with room reserved for `roomAfter` more
+// bytes; the rows follow as the picture stores them.
+std::vector<uint8_t> bmpHeaders(const Bitmap& picture, size_t roomAfter)
 {
     if (picture.empty())
         throw Error(ErrorKind::EmptyPicture, std::string(messages::emptyPicture));
     FileLayout layout{writesCoreHeader(picture), colourTableEntries(picture)};
-    LittleEndianBytes out(layout.pixelOffset(picture) + picture.pixelBytes());
+    LittleEndianBytes out(layout.pixelOffset(picture) + roomAfter);
     writeFileHeader(out, picture, layout);
     if (layout.core)
         writeCoreHeader(out, picture);
     else
         writeInfoHeader(out, picture, layout);
     writeColourTable(out, picture, layout);
-    out.append(picture.storedRows(), picture.pixelBytes());
     return out.take();
 }
 
+std::span<const uint8_t> rowsOf(const Bitmap& picture)
+{
+    return {picture.storedRows(), picture.pixelBytes()};
+}
+
+}  // namespace
+
+std::vector<uint8_t> encodeBmp(const Bitmap& picture)
+{
+    std::vector<uint8_t> file = bmpHeaders(picture, picture.pixelBytes());
+    std::span<const uint8_t> rows = rowsOf(picture);
+    file.insert(file.end(), rows.begin(), rows.end());
+    return file;
+}
+
+// The rows go to the file straight from the picture: a large picture is
+// not copied into a file image first.
 void saveBmpFile(const std::string& path, const Bitmap& picture)
 {
-    writeFileReplacing(path, encodeBmp(picture));
+    const std::vector<uint8_t> headers = bmpHeaders(picture, 0);
+    const std::span<const uint8_t> pieces[] = {headers, rowsOf(picture)};
+    writeFileReplacing(path, pieces);
 }
 
 }  // namespace picture

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 
@@ -89,6 +90,12 @@ std::vector<uint8_t> readFile(const std::string& path)
 
 void writeFileReplacing(const std::string& path, std::span<const uint8_t> bytes)
 {
+    const std::span<const uint8_t> whole[] = {bytes};
+    writeFileReplacing(path, whole);
+}
+
+void writeFileReplacing(const std::string& path, std::span<const std::span<const uint8_t>> pieces)
+{
     struct stat target{};
     if (path.empty() || (::stat(path.c_str(), &target) == 0 && S_ISDIR(target.st_mode)))
         throw Error(ErrorKind::CreateFailed, messages::cannotCreate(path));
@@ -97,7 +104,8 @@ void writeFileReplacing(const std::string& path, std::span<const uint8_t> bytes)
     if (fd.get() < 0)
         throw Error(ErrorKind::CreateFailed, messages::cannotCreate(path));
     ::fchmod(fd.get(), modeForTarget(path));
-    bool written = writeAll(fd.get(), bytes) && ::fsync(fd.get()) == 0;
+    bool written = std::all_of(pieces.begin(), pieces.end(), [&](auto piece) { return writeAll(fd.get(), piece); }) &&
+                   ::fsync(fd.get()) == 0;
     bool closed = ::close(fd.release()) == 0;
     if (!written || !closed) {
         ::unlink(temporary.c_str());

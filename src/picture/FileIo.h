@@ -15,5 +15,8 @@ std::vector<uint8_t> readFile(const std::string& path);
 // no partial file behind. Throws Error(CreateFailed) when the temporary file
 // cannot be made or renamed, Error(WriteFailed) when the bytes do not all go out.
 void writeFileReplacing(const std::string& path, std::span<const uint8_t> bytes);
+// The same for a file made of several pieces, written one after another
+// (headers and a picture's own rows, without first joining them in memory).
+void writeFileReplacing(const std::string& path, std::span<const std::span<const uint8_t>> pieces);
 
 }  // namespace picture
