@@ -56,12 +56,17 @@ start_app() {
     sleep 0.5
 }
 
+# Ends the background process of the given PID, if it still runs.
+end_process() {
+    if [ -n "$1" ] && kill -0 "$1" 2>/dev/null; then
+        kill "$1"
+        wait "$1" 2>/dev/null || true
+    fi
+}
+
 # Ends Pictrim if it still runs.
 stop_app() {
-    if [ -n "$APP_PID" ] && kill -0 "$APP_PID" 2>/dev/null; then
-        kill "$APP_PID"
-        wait "$APP_PID" 2>/dev/null || true
-    fi
+    end_process "$APP_PID"
     APP_PID=""
 }
 

@@ -5,10 +5,7 @@ XCLIP_PID=""
 
 # Ends the xclip that serves the clipboard, if one does.
 stop_serving_clipboard() {
-    if [ -n "$XCLIP_PID" ] && kill -0 "$XCLIP_PID" 2>/dev/null; then
-        kill "$XCLIP_PID"
-        wait "$XCLIP_PID" 2>/dev/null || true
-    fi
+    end_process "$XCLIP_PID"
     XCLIP_PID=""
 }
 
