@@ -2,6 +2,9 @@
 
 #include <cstring>
 
+#include <jpeglib.h>  // jerror.h needs its types first
+#include <jerror.h>
+
 #include "jpeg_oracle.h"
 #include "picture/Error.h"
 #include "picture/JpegDecoder.h"
@@ -75,6 +78,26 @@ TEST(JpegEncoder, PictureWithoutPixelsIsRefusedAndNothingIsWritten)
         }
     }
     EXPECT_EQ(readBytes(path), before);
+}
+
+// A picture wider than JPEG can describe fails in the encoder: its code reaches
+// the caller and the file on disk stays as it was.
+TEST(JpegEncoder, AnEncoderFailureIsReportedAndNothingIsWritten)
+{
+    TempFolder folder;
+    std::string path = (folder / "kept.jpg").string();
+    std::vector<uint8_t> before{1, 2, 3};
+    writeBytes(path, before);
+    Bitmap tooWide(JPEG_MAX_DIMENSION + 1, 1, 24);
+    try {
+        picture::saveJpegFile(path, tooWide);
+        ADD_FAILURE() << "saved";
+    } catch (const picture::Error& error) {
+        EXPECT_EQ(error.kind(), ErrorKind::Jpeg);
+        EXPECT_EQ(error.what(), "JPEG error #" + std::to_string(JERR_IMAGE_TOO_BIG));
+    }
+    EXPECT_EQ(readBytes(path), before);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()), {}), 1) << "a temporary file was left";
 }
 
 }  // namespace
