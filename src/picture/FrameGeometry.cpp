@@ -131,4 +131,18 @@ std::optional<Rect> frameMouseMove(FrameState& frame, int32_t x, int32_t y, Pict
     return r;
 }
 
+std::optional<Rect> frameKeyStep(const FrameState& frame, ArrowKey key, bool tenfold, PictureSize picture)
+{
+    if (!frame.HasSelection)
+        return std::nullopt;
+    const int32_t step = tenfold ? 10 : 1;
+    switch (key) {
+    case ArrowKey::Left: return moveStep(frame.Selection, -step, 0, picture);
+    case ArrowKey::Right: return moveStep(frame.Selection, step, 0, picture);
+    case ArrowKey::Up: return moveStep(frame.Selection, 0, -step, picture);
+    case ArrowKey::Down: return moveStep(frame.Selection, 0, step, picture);
+    }
+    return std::nullopt;
+}
+
 }  // namespace picture
