@@ -1,8 +1,10 @@
 #include "ChildWin.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "FrameKeys.h"
 #include "picture/FrameDrawing.h"
 #include "picture/FrameGeometry.h"
 #include "picture/Zoom.h"
@@ -78,11 +80,13 @@ void TMDIChild::fitClientToZoom()
 void TMDIChild::SetPresetArea(int32_t width, int32_t height)
 {
     showChanged(picture::SetPresetArea(Frame, Picture, width, height));
+    emit frameChanged();
 }
 
 void TMDIChild::MoveFrame(const picture::Rect& r)
 {
     showChanged(picture::MoveFrame(Frame, Picture, r));
+    emit frameChanged();
 }
 
 void TMDIChild::DrawFrame()
@@ -130,6 +134,14 @@ void TMDIChild::Image1MouseMove(QMouseEvent* event)
 void TMDIChild::Image1MouseUp(QMouseEvent*)
 {
     picture::frameMouseUp(Frame);
+}
+
+void TMDIChild::keyPressEvent(QKeyEvent* event)
+{
+    if (const auto key = frameKeyOf(*event))
+        if (const auto r = picture::frameKeyStep(Frame, key->arrow, key->tenfold, picture::sizeOf(Picture)))
+            return MoveFrame(*r);
+    QMdiSubWindow::keyPressEvent(event);
 }
 
 // The frame's margins are only known inside the MDI area: the frame is

@@ -10,6 +10,7 @@
 #include "picture/Frame.h"
 #include "picture/Rect.h"
 
+class QKeyEvent;
 class QMouseEvent;
 
 class TMDIChild : public QMdiSubWindow {
@@ -46,8 +47,14 @@ public:
     void Image1MouseMove(QMouseEvent* event);
     void Image1MouseUp(QMouseEvent* event);
 
+signals:
+    // The frame was placed or moved.
+    void frameChanged();
+
 protected:
     bool event(QEvent* event) override;
+    // The arrow keys move a placed frame; other keys go on as before.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void showChanged(const std::vector<picture::Rect>& strips);

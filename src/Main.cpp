@@ -15,6 +15,8 @@
 #include <new>
 
 #include "ChildWin.h"
+#include "FrameReadoutLabel.h"
+#include "ScreenMenus.h"
 #include "about.h"
 #include "picture/Error.h"
 #include "picture/Zoom.h"
@@ -112,6 +114,7 @@ TMainForm::TMainForm(Outside outside, QWidget* parent)
 
     StatusBar = statusBar();
     StatusBar->setFixedHeight(19);
+    StatusBar->addPermanentWidget(new FrameReadoutLabel(MDIClient));
 
     // The command states follow the active document from here on.
     connect(MDIClient, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuItems(); });
@@ -173,6 +176,9 @@ void TMainForm::buildMenus()
     B512 = addItem(mHalf, "512*768(&3)", "", Shown::Disabled);
     B576 = addItem(mHalf, "576*864(&4)", "", Shown::Disabled);
     B640 = addItem(mHalf, "640*1024(&5)", "", Shown::Disabled);
+    ScreenAreas = new ScreenMenus(Area, A640, [this](int32_t width, int32_t height) {
+        runGuarded([=, this] { ScreenAreaClick(width, height); });
+    });
 
     Window1 = addMenu(MainMenu1, "ｳｨﾝﾄﾞｳ(&W)", "ｳｨﾝﾄﾞｳ操作に関するｺﾏﾝﾄﾞ");
     FitSize = addItem(Window1, "画像の大きさに合わせる", "", Shown::Hidden);

@@ -21,6 +21,7 @@ class QMenu;
 class QMenuBar;
 class QStatusBar;
 class QWidget;
+class ScreenMenus;
 namespace platform {
 class SpeedButton;
 }
@@ -109,6 +110,8 @@ public:
     QMenu* mSCopy;
     QAction* mS1;
     QAction* mS2;
+    // The Area menu's frames for the monitors connected now and for today's sizes.
+    ScreenMenus* ScreenAreas;
 
     // Sets the zoom text and mLarge/mSmall together for a Zoom of 100, 50 or 25.
     void ShowZoomIndicator(int zoom);
@@ -141,6 +144,7 @@ public:
     void B512Click();
     void B576Click();
     void B640Click();
+    void ScreenAreaClick(int32_t width, int32_t height);
     void UpDown1Click(platform::UpDown::Button button);
     void mLargeClick();
     void mSmallClick();

@@ -37,6 +37,7 @@ void TMainForm::B400Click() { placePreset(*this, 400, 600); }
 void TMainForm::B512Click() { placePreset(*this, 512, 768); }
 void TMainForm::B576Click() { placePreset(*this, 576, 864); }
 void TMainForm::B640Click() { placePreset(*this, 640, 1024); }
+void TMainForm::ScreenAreaClick(int32_t width, int32_t height) { placePreset(*this, width, height); }
 
 // One zoom step on the active document: the up arrow enlarges, the down arrow
 // reduces. A step that does not apply (at either end, or in a window that

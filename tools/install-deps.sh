@@ -12,7 +12,7 @@ packages=(
   fonts-ipafont-gothic fonts-ipafont-mincho xdg-utils
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(xvfb xauth xdotool xclip imagemagick x11-utils clang libclang-rt-14-dev)
+  packages+=(xvfb xauth xdotool xclip imagemagick x11-utils x11-xserver-utils clang libclang-rt-14-dev)
 fi
 
 missing=()
@@ -27,4 +27,4 @@ sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+$sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
