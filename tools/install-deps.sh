@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev qt6-declarative-dev qt6-wayland libgl-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs
   libglib2.0-dev libglib2.0-bin gsettings-desktop-schemas
   libgtest-dev
@@ -13,6 +13,8 @@ packages=(
 )
 if [ "${1:-}" = "--tests" ]; then
   packages+=(xvfb xauth xdotool xclip imagemagick x11-utils clang libclang-rt-14-dev)
+  # The desktops' own parts for the wallpaper tests, and a Wayland session.
+  packages+=(dbus-daemon xfconf libxfconf-0-3 pcmanfm-qt xwallpaper feh sway swaybg grim wtype wl-clipboard)
 fi
 
 missing=()
@@ -27,4 +29,4 @@ sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+$sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
