@@ -18,7 +18,7 @@ if [ "${1:-}" = "--tests" ]; then
   packages+=(dpkg-dev lintian desktop-file-utils appstream man-db groff-base)
   packages+=(dbus at-spi2-core gir1.2-atspi-2.0 python3-gi)
   # the desktops' own parts for the wallpaper tests, and a Wayland session
-  packages+=(dbus-daemon xfconf libxfconf-0-3 pcmanfm-qt xwallpaper feh sway swaybg grim wtype wl-clipboard)
+  packages+=(dbus-daemon xfconf libxfconf-0-3 pcmanfm-qt hsetroot xwallpaper feh sway swaybg grim wtype wl-clipboard)
 fi
 
 missing=()

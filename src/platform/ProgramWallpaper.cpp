@@ -29,6 +29,23 @@ std::string otherSpelling(const std::string& path)
     return path.substr(0, slash) + "/." + path.substr(slash);
 }
 
+const char* nameOf(WallpaperProgram program)
+{
+    switch (program) {
+    case WallpaperProgram::PcmanfmQt:
+        return "pcmanfm-qt";
+    case WallpaperProgram::Pcmanfm:
+        return "pcmanfm";
+    case WallpaperProgram::Hsetroot:
+        return "hsetroot";
+    case WallpaperProgram::Feh:
+        return "feh";
+    case WallpaperProgram::Xwallpaper:
+        break;
+    }
+    return "xwallpaper";
+}
+
 }  // namespace
 
 bool runHelperProgram(const std::vector<std::string>& arguments)
@@ -58,9 +75,14 @@ bool runHelperProgram(const std::vector<std::string>& arguments)
     }
 }
 
+// hsetroot and feh read BMP files, the only ones the wallpaper commands are
+// offered for; xwallpaper reads JPEG and PNG but not BMP, so it comes last.
 WallpaperProgram rootWindowProgram()
 {
-    return !installed("xwallpaper") && installed("feh") ? WallpaperProgram::Feh : WallpaperProgram::Xwallpaper;
+    for (WallpaperProgram program : {WallpaperProgram::Hsetroot, WallpaperProgram::Feh, WallpaperProgram::Xwallpaper})
+        if (installed(nameOf(program)))
+            return program;
+    return WallpaperProgram::Hsetroot;
 }
 
 ProgramWallpaper::ProgramWallpaper(WallpaperProgram program, ProgramRunner runner)
@@ -73,26 +95,12 @@ bool ProgramWallpaper::takesPlacementAlone() const
     return program_ == WallpaperProgram::PcmanfmQt || program_ == WallpaperProgram::Pcmanfm;
 }
 
-const char* ProgramWallpaper::programName() const
-{
-    switch (program_) {
-    case WallpaperProgram::PcmanfmQt:
-        return "pcmanfm-qt";
-    case WallpaperProgram::Pcmanfm:
-        return "pcmanfm";
-    case WallpaperProgram::Feh:
-        return "feh";
-    case WallpaperProgram::Xwallpaper:
-        break;
-    }
-    return "xwallpaper";
-}
 
 void ProgramWallpaper::writePlacement(bool tiled)
 {
-    if (!installed(programName()))
+    if (!installed(nameOf(program_)))
         failPlacement();
-    if (takesPlacementAlone() && !runner_({programName(), "--wallpaper-mode", tiled ? "tile" : "center"}))
+    if (takesPlacementAlone() && !runner_({nameOf(program_), "--wallpaper-mode", tiled ? "tile" : "center"}))
         failPlacement();
     tiled_ = tiled;
 }
@@ -104,14 +112,16 @@ bool ProgramWallpaper::setPicture(const std::string& path)
     switch (program_) {
     case WallpaperProgram::PcmanfmQt:
     case WallpaperProgram::Pcmanfm:
-        runner_({programName(), "--set-wallpaper", otherSpelling(path)});
-        return runner_({programName(), "--set-wallpaper", path});
+        runner_({nameOf(program_), "--set-wallpaper", otherSpelling(path)});
+        return runner_({nameOf(program_), "--set-wallpaper", path});
+    case WallpaperProgram::Hsetroot:
+        return runner_({nameOf(program_), tiled_ ? "-tile" : "-center", path});
     case WallpaperProgram::Feh:
-        return runner_({programName(), tiled_ ? "--bg-tile" : "--bg-center", path});
+        return runner_({nameOf(program_), tiled_ ? "--bg-tile" : "--bg-center", path});
     case WallpaperProgram::Xwallpaper:
         break;
     }
-    return runner_({programName(), tiled_ ? "--tile" : "--center", path});
+    return runner_({nameOf(program_), tiled_ ? "--tile" : "--center", path});
 }
 
 }  // namespace platform

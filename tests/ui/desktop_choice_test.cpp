@@ -109,6 +109,8 @@ TEST_F(HelperPrograms, EachDesktopsProgramIsAskedForThePlacementAndThePicture)
           "pcmanfm-qt --set-wallpaper {path}"}},
         {WallpaperProgram::Pcmanfm, false,
          {"pcmanfm --wallpaper-mode center", "pcmanfm --set-wallpaper {other}", "pcmanfm --set-wallpaper {path}"}},
+        {WallpaperProgram::Hsetroot, false, {"hsetroot -center {path}"}},
+        {WallpaperProgram::Hsetroot, true, {"hsetroot -tile {path}"}},
         {WallpaperProgram::Xwallpaper, false, {"xwallpaper --center {path}"}},
         {WallpaperProgram::Xwallpaper, true, {"xwallpaper --tile {path}"}},
         {WallpaperProgram::Feh, false, {"feh --bg-center {path}"}},
@@ -117,7 +119,7 @@ TEST_F(HelperPrograms, EachDesktopsProgramIsAskedForThePlacementAndThePicture)
     fs::path path = folder / "a b;$(x)" / "海.bmp";
     fs::create_directories(path.parent_path());
     std::ofstream(path) << "BM";
-    PathOnly programs(installed({"pcmanfm-qt", "pcmanfm", "xwallpaper", "feh"}));
+    PathOnly programs(installed({"pcmanfm-qt", "pcmanfm", "hsetroot", "xwallpaper", "feh"}));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.expected.front());
         std::vector<std::string> calls;
@@ -138,6 +140,26 @@ TEST_F(HelperPrograms, EachDesktopsProgramIsAskedForThePlacementAndThePicture)
             expected.push_back(call);
         }
         EXPECT_EQ(calls, expected);
+    }
+}
+
+TEST_F(HelperPrograms, TheRootWindowGoesToTheFirstProgramInstalledThatReadsBmpFiles)
+{
+    struct Case {
+        std::vector<std::string> installed;
+        WallpaperProgram expected;
+    };
+    const Case cases[] = {
+        {{"xwallpaper", "feh", "hsetroot"}, WallpaperProgram::Hsetroot},
+        {{"xwallpaper", "feh"}, WallpaperProgram::Feh},
+        {{"xwallpaper"}, WallpaperProgram::Xwallpaper},
+        {{}, WallpaperProgram::Hsetroot},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.installed.size());
+        fs::remove_all(folder / "bin");
+        PathOnly programs(installed(c.installed));
+        EXPECT_EQ(platform::rootWindowProgram(), c.expected);
     }
 }
 
@@ -198,6 +220,7 @@ TEST_F(HelperPrograms, AMissingPartOfTheDesktopIsThePlacementFailure)
         {"LXQt without pcmanfm-qt", program(WallpaperProgram::PcmanfmQt), none},
         {"LXQt with pcmanfm-qt failing", program(WallpaperProgram::PcmanfmQt), folder / "failing"},
         {"LXDE without pcmanfm", program(WallpaperProgram::Pcmanfm), none},
+        {"X11 without hsetroot", program(WallpaperProgram::Hsetroot), none},
         {"X11 without xwallpaper", program(WallpaperProgram::Xwallpaper), none},
         {"X11 without feh", program(WallpaperProgram::Feh), none},
     };
