@@ -102,8 +102,6 @@ void GioDesktopSettings::writePlacement(bool tiled)
         failPlacement();
 }
 
-// The background code of these desktops follows the file it shows, so the
-// same path again is written as it is.
 bool GioDesktopSettings::setPicture(const std::string& path)
 {
     if (!isPictureFile(path))

@@ -21,14 +21,6 @@ bool installed(const char* program)
     return found != nullptr;
 }
 
-// Another spelling of the same file ("/pictures/./sea.bmp"), for the file
-// managers, which pass over a path equal to the one they show.
-std::string otherSpelling(const std::string& path)
-{
-    std::string::size_type slash = path.rfind('/');
-    return path.substr(0, slash) + "/." + path.substr(slash);
-}
-
 const char* nameOf(WallpaperProgram program)
 {
     switch (program) {
@@ -95,7 +87,6 @@ bool ProgramWallpaper::takesPlacementAlone() const
     return program_ == WallpaperProgram::PcmanfmQt || program_ == WallpaperProgram::Pcmanfm;
 }
 
-
 void ProgramWallpaper::writePlacement(bool tiled)
 {
     if (!installed(nameOf(program_)))
@@ -112,7 +103,6 @@ bool ProgramWallpaper::setPicture(const std::string& path)
     switch (program_) {
     case WallpaperProgram::PcmanfmQt:
     case WallpaperProgram::Pcmanfm:
-        runner_({nameOf(program_), "--set-wallpaper", otherSpelling(path)});
         return runner_({nameOf(program_), "--set-wallpaper", path});
     case WallpaperProgram::Hsetroot:
         return runner_({nameOf(program_), tiled_ ? "-tile" : "-center", path});

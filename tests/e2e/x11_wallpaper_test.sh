@@ -4,6 +4,7 @@
 # the program goes on.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/transfer_lib.sh"
+source "$(dirname "$0")/wallpaper_lib.sh"
 
 unset XDG_CURRENT_DESKTOP DESKTOP_SESSION SWAYSOCK WAYLAND_DISPLAY DBUS_SESSION_BUS_ADDRESS
 export HOME=$WORK
@@ -17,65 +18,22 @@ start_pictrim_with() {
     start_app "$WORK/pictrim-$#"
 }
 
-# Pictrim's window small in the top left corner, out of the way of the
-# pixels looked at.
-make_room() {
-    xdotool windowmove --sync "$WID" 0 0 windowsize --sync "$WID" 400 300
-    sleep 0.3
-}
-
-# The colour of a pixel of the last screenshot: R, B, G, Y for the pure
-# colours, K for black, else its hex value.
-shot_colour() {
-    local hex
-    hex=$(convert "$WORK/root.png" -format "%[hex:p{$1,$2}]" info:)
-    local r=$((16#${hex:0:2})) g=$((16#${hex:2:2})) b=$((16#${hex:4:2}))
-    case "$((r > 192))$((g > 192))$((b > 192))$((r < 64))$((g < 64))$((b < 64))" in
-        100011) echo R ;; 001110) echo B ;; 010101) echo G ;; 110001) echo Y ;; 000111) echo K ;; *) echo "$hex" ;;
-    esac
-}
-
-# The colour of a screen pixel now.
-root_colour() {
-    screenshot "$WORK/root.png"
-    shot_colour "$1" "$2"
-}
-
-# A 64 x 48 bitmap, left half one colour, right half another.
-two_halves() {
-    convert -size 32x48 "xc:$1" -size 32x48 "xc:$2" +append "BMP3:$3"
-}
-
 two_halves red blue "$WORK/wall.bmp"
 start_pictrim_with hsetroot
 make_room
 open_file "$WORK/wall.bmp"
 refocus
-SIZE=$(xdpyinfo | sed -n 's/ *dimensions: *\([0-9]*\)x\([0-9]*\) .*/\1 \2/p')
-read -r W H <<<"$SIZE"
+read -r W H < <(screen_size)
 
 keys alt+f w
-[ "$(root_colour $((W / 2 + 16)) $((H / 2)))" = B ] || fail "centred: the right half is not at the centre"
-[ "$(root_colour $((W / 2 - 16)) $((H / 2)))" = R ] || fail "centred: the left half is not at the centre"
-[ "$(root_colour $((W - 8)) $((H - 8)))" = K ] || fail "centred: the corner is not the background"
-
-# Tiled: the halves take turns every 32 pixels across the whole screen, up
-# to the corner, whichever point the tiles start from.
+check_centred "$W" "$H" R B
 keys alt+f t
-tiled_row() {
-    local x row=""
-    screenshot "$WORK/root.png"
-    for x in 1136 1168 1200 1232 1264; do row+=$(shot_colour "$x" 1000); done
-    echo "$row"
-}
-row=$(tiled_row)
-[ "$row" = RBRBR ] || [ "$row" = BRBRB ] || fail "tiled: the bottom row reads $row"
+check_tiled "$W" "$H" R B
 
 # Saved over by another program, and set again.
 two_halves lime yellow "$WORK/wall.bmp"
 keys alt+f t
-row=$(tiled_row)
-[ "$row" = GYGYG ] || [ "$row" = YGYGY ] || fail "the same file again: the bottom row reads $row"
+check_tiled "$W" "$H" G Y
 stop_app
 
 # Nothing to set the root window's background with.

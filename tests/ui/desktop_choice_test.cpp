@@ -101,14 +101,11 @@ TEST_F(HelperPrograms, EachDesktopsProgramIsAskedForThePlacementAndThePicture)
     struct Case {
         WallpaperProgram program;
         bool tiled;
-        std::vector<std::string> expected;  // "{path}" the picture, "{other}" another spelling of it
+        std::vector<std::string> expected;  // "{path}" the picture
     };
     const Case cases[] = {
-        {WallpaperProgram::PcmanfmQt, true,
-         {"pcmanfm-qt --wallpaper-mode tile", "pcmanfm-qt --set-wallpaper {other}",
-          "pcmanfm-qt --set-wallpaper {path}"}},
-        {WallpaperProgram::Pcmanfm, false,
-         {"pcmanfm --wallpaper-mode center", "pcmanfm --set-wallpaper {other}", "pcmanfm --set-wallpaper {path}"}},
+        {WallpaperProgram::PcmanfmQt, true, {"pcmanfm-qt --wallpaper-mode tile", "pcmanfm-qt --set-wallpaper {path}"}},
+        {WallpaperProgram::Pcmanfm, false, {"pcmanfm --wallpaper-mode center", "pcmanfm --set-wallpaper {path}"}},
         {WallpaperProgram::Hsetroot, false, {"hsetroot -center {path}"}},
         {WallpaperProgram::Hsetroot, true, {"hsetroot -tile {path}"}},
         {WallpaperProgram::Xwallpaper, false, {"xwallpaper --center {path}"}},
@@ -135,8 +132,6 @@ TEST_F(HelperPrograms, EachDesktopsProgramIsAskedForThePlacementAndThePicture)
         for (std::string call : c.expected) {
             if (size_t at = call.find("{path}"); at != std::string::npos)
                 call.replace(at, 6, path.string());
-            if (size_t at = call.find("{other}"); at != std::string::npos)
-                call.replace(at, 7, (path.parent_path() / "." / path.filename()).string());
             expected.push_back(call);
         }
         EXPECT_EQ(calls, expected);
