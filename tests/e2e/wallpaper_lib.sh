@@ -23,14 +23,15 @@ take_shot() {
     screenshot "$WORK/shot.png"
 }
 
-# The colour of a pixel of the last shot: R, B, G, Y for the pure colours,
-# K for black, else its hex value.
+# The colour of a pixel of the last shot: R, G, B, Y, C, M for the pure
+# colours, K for black, else its hex value.
 shot_colour() {
     local hex
     hex=$(convert "$WORK/shot.png" -format "%[hex:p{$1,$2}]" info:)
     local r=$((16#${hex:0:2})) g=$((16#${hex:2:2})) b=$((16#${hex:4:2}))
     case "$((r > 192))$((g > 192))$((b > 192))$((r < 64))$((g < 64))$((b < 64))" in
-        100011) echo R ;; 001110) echo B ;; 010101) echo G ;; 110001) echo Y ;; 000111) echo K ;; *) echo "$hex" ;;
+        100011) echo R ;; 010101) echo G ;; 001110) echo B ;; 110001) echo Y ;; 011100) echo C ;; 101010) echo M ;;
+        000111) echo K ;; *) echo "$hex" ;;
     esac
 }
 
