@@ -1,10 +1,13 @@
 #include "JpegDecoder.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "Error.h"
+#include "ExifOrientation.h"
 #include "FileIo.h"
 #include "JpegErrorTrap.h"
+#include "Orientation.h"
 
 #include <jerror.h>
 
@@ -68,9 +71,23 @@ void attachSource(void* context)
     jpeg_mem_src(&d.info, d.data, static_cast<unsigned long>(d.size));
 }
 
+// The APP1 blocks are kept for the EXIF orientation.
 void readHeader(void* context)
 {
-    jpeg_read_header(&decompressorOf(context).info, TRUE);
+    jpeg_decompress_struct& info = decompressorOf(context).info;
+    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_read_header(&info, TRUE);
+}
+
+int orientationOf(const jpeg_decompress_struct& info)
+{
+    constexpr uint8_t exifHeader[] = {'E', 'x', 'i', 'f', 0, 0};
+    for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next) {
+        if (marker->marker == JPEG_APP0 + 1 && marker->data_length >= sizeof exifHeader &&
+            std::equal(std::begin(exifHeader), std::end(exifHeader), marker->data))
+            return exifOrientation(std::span(marker->data, marker->data_length));
+    }
+    return 1;
 }
 
 bool isGrayscale(const jpeg_decompress_struct& info)
@@ -154,6 +171,8 @@ Bitmap decodeJpeg(std::span<const uint8_t> bytes)
     jpeg::runOrThrow(d.trap, create, &d, ErrorKind::Jpeg);
     jpeg::runOrThrow(d.trap, attachSource, &d, ErrorKind::Jpeg);
     jpeg::runOrThrow(d.trap, readHeader, &d, ErrorKind::JpegHeader);
+    // Read now: libjpeg frees the saved blocks when the decode finishes.
+    const int orientation = orientationOf(d.info);
     jpeg::runOrThrow(d.trap, chooseOutput, &d, ErrorKind::Jpeg);
     Bitmap picture = allocatePicture(d.info);
     d.topRow = picture.row(0);
@@ -161,7 +180,7 @@ Bitmap decodeJpeg(std::span<const uint8_t> bytes)
     jpeg::runOrThrow(d.trap, decodeRows, &d, ErrorKind::Jpeg);
     if (isGrayscale(d.info))
         picture.palette = grayPalette(d);
-    return picture;
+    return shownUpright(std::move(picture), orientation);
 }
 
 Bitmap loadJpegFile(const std::string& path)

@@ -4,9 +4,17 @@
 #include "BmpWriter.h"
 #include "DisplayFormat.h"
 #include "Error.h"
+#include "FileIo.h"
+#include "GifReader.h"
+#include "HeifReader.h"
 #include "JpegDecoder.h"
 #include "JpegEncoder.h"
 #include "Names.h"
+#include "PictureFormats.h"
+#include "PngReader.h"
+#include "PngWriter.h"
+#include "TiffReader.h"
+#include "WebpReader.h"
 
 namespace picture {
 
@@ -27,10 +35,17 @@ bool inDisplayFormat(const Bitmap& picture)
 
 Bitmap openPictureFile(const std::string& path)
 {
-    if (IsBitmapName(path)) {
+    switch (formatToRead(path)) {
+    case PictureFormat::Bmp:
         if (!HasFileExt(path, ".bmp"))
             refuseExtension(path);
         return loadBmpFile(path);
+    case PictureFormat::Png: return decodePng(readFile(path));
+    case PictureFormat::Webp: return decodeWebp(readFile(path));
+    case PictureFormat::Tiff: return decodeTiff(readFile(path));
+    case PictureFormat::Gif: return decodeGif(readFile(path));
+    case PictureFormat::Heif: return decodeHeif(readFile(path));
+    case PictureFormat::Jpeg: break;
     }
     if (!HasFileExt(path, ".jpg") && !HasFileExt(path, ".jpeg"))
         refuseExtension(path);
@@ -42,10 +57,11 @@ void savePictureFile(const std::string& path, const Bitmap& picture)
 {
     if (picture.empty())
         throw Error(ErrorKind::EmptyPicture, std::string(messages::emptyPicture));
-    if (IsBitmapName(path))
-        saveBmpFile(path, picture);
-    else
-        saveJpegFile(path, picture);
+    switch (formatToWrite(path)) {
+    case PictureFormat::Bmp: saveBmpFile(path, picture); break;
+    case PictureFormat::Png: savePngFile(path, picture); break;
+    default: saveJpegFile(path, picture); break;
+    }
 }
 
 }  // namespace picture

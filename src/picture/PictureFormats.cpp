@@ -1,0 +1,40 @@
+#include "PictureFormats.h"
+
+#include "Names.h"
+
+namespace picture {
+
+namespace {
+
+struct NamedFormat {
+    std::string_view extension;
+    PictureFormat format;
+};
+
+constexpr NamedFormat readByExtension[] = {
+    {".png", PictureFormat::Png},   {".webp", PictureFormat::Webp}, {".tif", PictureFormat::Tiff},
+    {".tiff", PictureFormat::Tiff}, {".gif", PictureFormat::Gif},   {".heic", PictureFormat::Heif},
+    {".heif", PictureFormat::Heif},
+};
+
+}  // namespace
+
+PictureFormat formatToRead(std::string_view name)
+{
+    if (IsBitmapName(name))
+        return PictureFormat::Bmp;
+    for (const NamedFormat& entry : readByExtension) {
+        if (HasFileExt(name, entry.extension))
+            return entry.format;
+    }
+    return PictureFormat::Jpeg;
+}
+
+PictureFormat formatToWrite(std::string_view name)
+{
+    if (IsBitmapName(name))
+        return PictureFormat::Bmp;
+    return HasFileExt(name, ".png") ? PictureFormat::Png : PictureFormat::Jpeg;
+}
+
+}  // namespace picture

@@ -1,0 +1,16 @@
+#pragma once
+// WebP files decoded through libwebp.
+#include <cstdint>
+#include <span>
+
+#include "Bitmap.h"
+
+namespace picture {
+
+// Lossy and lossless files become 24 bits, transparent pixels laid on white.
+// A picture beyond the bounds is refused as InvalidGraphic before anything
+// is allocated; data that ends early gives Error(ReadError); anything else
+// libwebp cannot decode (animations among it) is InvalidGraphic.
+Bitmap decodeWebp(std::span<const uint8_t> bytes);
+
+}  // namespace picture
