@@ -8,6 +8,16 @@ Bitmap allocateDecoded(int64_t width, int64_t height, uint16_t bitsPerPixel)
     return Bitmap(int32_t(width), int32_t(height), bitsPerPixel, uninitialised);
 }
 
+void clearRowEnds(Bitmap& picture)
+{
+    const size_t usedBits = size_t(picture.width()) * picture.bitsPerPixel();
+    if (usedBits % 8 == 0)
+        return;
+    const auto keep = uint8_t(0xFF00 >> (usedBits % 8));
+    for (int32_t y = 0; y < picture.height(); ++y)
+        picture.row(y)[usedBits / 8] &= keep;
+}
+
 std::vector<PaletteEntry> grayLevels()
 {
     std::vector<PaletteEntry> levels(256);

@@ -14,6 +14,10 @@ namespace picture {
 // checked first, so a header declaring a huge picture costs nothing.
 Bitmap allocateDecoded(int64_t width, int64_t height, uint16_t bitsPerPixel);
 
+// Clears the bits after each row's last pixel of a 1- or 4-bit picture
+// whose rows a library wrote in whole bytes, as a picture keeps them.
+void clearRowEnds(Bitmap& picture);
+
 // The 256 gray levels, index i being (i, i, i).
 std::vector<PaletteEntry> grayLevels();
 bool isGrayLevels(const std::vector<PaletteEntry>& palette);

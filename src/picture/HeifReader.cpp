@@ -14,6 +14,9 @@ void check(const heif_error& error)
 {
     if (error.code == heif_error_Ok)
         return;
+    // libheif says a picture beyond its size limit is a memory error.
+    if (error.subcode == heif_suberror_Security_limit_exceeded)
+        refuseInvalid();
     if (error.code == heif_error_Memory_allocation_error)
         throw std::bad_alloc();
     if (error.subcode == heif_suberror_End_of_data)

@@ -192,18 +192,6 @@ std::vector<PaletteEntry> paletteOf(png_structp png, png_infop info)
     return palette;
 }
 
-// libpng hands over whole bytes; the bits after a row's last pixel are
-// cleared, as a picture keeps them.
-void clearRowEnds(Bitmap& picture)
-{
-    const size_t usedBits = size_t(picture.width()) * picture.bitsPerPixel();
-    if (usedBits % 8 == 0)
-        return;
-    const auto keep = uint8_t(0xFF00 >> (usedBits % 8));
-    for (int32_t y = 0; y < picture.height(); ++y)
-        picture.row(y)[usedBits / 8] &= keep;
-}
-
 class ReadStruct {
 public:
     explicit ReadStruct(PngDecode& d) : d_(d)

@@ -130,6 +130,15 @@ private:
     refuseInvalid();
 }
 
+// libtiff gets over some data missing at the end (a colour map cut short
+// becomes a gray page): a file that ended before libtiff was done with it is
+// refused even then, so that no picture opens silently changed.
+void refuseIfCut(const TiffSource& source)
+{
+    if (source.ranOut)
+        refuseTruncated();
+}
+
 // Whole strips or tiles per band, so that none is decoded twice.
 uint32_t bandHeight(TIFF* tiff, uint32_t height)
 {
@@ -156,6 +165,115 @@ void premultipliedOnWhite(const uint32_t* abgr, uint8_t* bgr, int32_t width)
     }
 }
 
+// --- palette files -------------------------------------------------------
+
+// A palette page read in its own depth: 1, 4 or 8 bits, one sample per
+// pixel, no extra samples. 1- and 4-bit pages only when they need no
+// turning, which works on whole bytes.
+bool readsAsPalette(TIFF* tiff, uint16_t orientation)
+{
+    uint16_t photometric = 0;
+    uint16_t bits = 0;
+    uint16_t samples = 0;
+    uint16_t extraCount = 0;
+    uint16_t* extra = nullptr;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &extraCount, &extra);
+    return TIFFGetField(tiff, TIFFTAG_PHOTOMETRIC, &photometric) && photometric == PHOTOMETRIC_PALETTE &&
+           samples == 1 && extraCount == 0 &&
+           (bits == 8 || ((bits == 1 || bits == 4) && orientation == ORIENTATION_TOPLEFT));
+}
+
+// Old files hold 8-bit colour maps; a map with any entry above 255 holds
+// 16-bit levels, rounded here to the nearest 8-bit level.
+std::vector<PaletteEntry> colourMap(TIFF* tiff, int bits)
+{
+    uint16_t* red = nullptr;
+    uint16_t* green = nullptr;
+    uint16_t* blue = nullptr;
+    if (!TIFFGetField(tiff, TIFFTAG_COLORMAP, &red, &green, &blue))
+        refuseInvalid();
+    const size_t entries = size_t(1) << bits;
+    bool sixteenBits = false;
+    for (size_t i = 0; i < entries; ++i)
+        sixteenBits = sixteenBits || red[i] > 255 || green[i] > 255 || blue[i] > 255;
+    auto level = [&](uint16_t value) {
+        return sixteenBits ? uint8_t((uint32_t(value) * 255 + 32767) / 65535) : uint8_t(value);
+    };
+    std::vector<PaletteEntry> palette(entries);
+    for (size_t i = 0; i < entries; ++i)
+        palette[i] = {level(blue[i]), level(green[i]), level(red[i]), 0};
+    return palette;
+}
+
+// Copies the bytes of a block (a strip or a tile) of blockWidth pixels per
+// row into the picture at (left, top), clipped to the picture.
+void copyBlock(const uint8_t* block, uint32_t blockWidth, uint32_t blockRows, uint32_t left, uint32_t top,
+               Bitmap& picture)
+{
+    const int bits = picture.bitsPerPixel();
+    const size_t blockRowBytes = (size_t(blockWidth) * bits + 7) / 8;
+    const uint32_t columns = std::min<uint32_t>(blockWidth, uint32_t(picture.width()) - left);
+    const size_t copied = (size_t(columns) * bits + 7) / 8;
+    const uint32_t rows = std::min<uint32_t>(blockRows, uint32_t(picture.height()) - top);
+    for (uint32_t y = 0; y < rows; ++y)
+        std::memcpy(picture.row(int32_t(top + y)) + size_t(left) * bits / 8, block + y * blockRowBytes, copied);
+}
+
+void readPaletteStrips(TIFF* tiff, const TiffSource& source, Bitmap& picture)
+{
+    uint32_t rowsPerStrip = 0;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+    rowsPerStrip = std::clamp<uint32_t>(rowsPerStrip, 1, uint32_t(picture.height()));
+    std::vector<uint8_t> strip(size_t(TIFFStripSize(tiff)));
+    const size_t stripRowBytes = (size_t(picture.width()) * picture.bitsPerPixel() + 7) / 8;
+    for (uint32_t top = 0; top < uint32_t(picture.height()); top += rowsPerStrip) {
+        const uint32_t rows = std::min<uint32_t>(rowsPerStrip, uint32_t(picture.height()) - top);
+        const tmsize_t wanted = tmsize_t(stripRowBytes * rows);
+        if (tmsize_t(strip.size()) < wanted ||
+            TIFFReadEncodedStrip(tiff, TIFFComputeStrip(tiff, top, 0), strip.data(), wanted) != wanted)
+            refuse(source);
+        copyBlock(strip.data(), uint32_t(picture.width()), rows, 0, top, picture);
+    }
+}
+
+void readPaletteTiles(TIFF* tiff, const TiffSource& source, Bitmap& picture)
+{
+    uint32_t tileWidth = 0;
+    uint32_t tileLength = 0;
+    TIFFGetField(tiff, TIFFTAG_TILEWIDTH, &tileWidth);
+    TIFFGetField(tiff, TIFFTAG_TILELENGTH, &tileLength);
+    const size_t tileBytes = (size_t(tileWidth) * picture.bitsPerPixel() + 7) / 8 * tileLength;
+    // Tiles start on whole bytes only when their width is a whole number of bytes.
+    if (tileWidth == 0 || tileLength == 0 || (size_t(tileWidth) * picture.bitsPerPixel()) % 8 != 0 ||
+        tmsize_t(tileBytes) != TIFFTileSize(tiff))
+        refuseInvalid();
+    std::vector<uint8_t> tile(tileBytes);
+    for (uint32_t top = 0; top < uint32_t(picture.height()); top += tileLength) {
+        for (uint32_t left = 0; left < uint32_t(picture.width()); left += tileWidth) {
+            if (TIFFReadEncodedTile(tiff, TIFFComputeTile(tiff, left, top, 0, 0), tile.data(), tmsize_t(tileBytes)) !=
+                tmsize_t(tileBytes))
+                refuse(source);
+            copyBlock(tile.data(), tileWidth, tileLength, left, top, picture);
+        }
+    }
+}
+
+Bitmap readPalettePage(TIFF* tiff, const TiffSource& source, uint32_t width, uint32_t height, uint16_t orientation)
+{
+    uint16_t bits = 0;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    Bitmap picture = allocateDecoded(width, height, bits);
+    picture.palette = colourMap(tiff, bits);
+    if (TIFFIsTiled(tiff))
+        readPaletteTiles(tiff, source, picture);
+    else
+        readPaletteStrips(tiff, source, picture);
+    clearRowEnds(picture);
+    return shownUpright(std::move(picture), orientation);
+}
+
 }  // namespace
 
 Bitmap decodeTiff(std::span<const uint8_t> bytes)
@@ -170,6 +288,11 @@ Bitmap decodeTiff(std::span<const uint8_t> bytes)
     if (!TIFFGetField(file.get(), TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(file.get(), TIFFTAG_IMAGELENGTH, &height))
         refuseInvalid();
     TIFFGetFieldDefaulted(file.get(), TIFFTAG_ORIENTATION, &orientation);
+    if (readsAsPalette(file.get(), orientation)) {
+        Bitmap palettePicture = readPalettePage(file.get(), source, width, height, orientation);
+        refuseIfCut(source);
+        return palettePicture;
+    }
     Bitmap picture = allocateDecoded(width, height, 24);
     RgbaImage image(file.get());
     if (!image.started())
@@ -188,6 +311,7 @@ Bitmap decodeTiff(std::span<const uint8_t> bytes)
         for (uint32_t y = 0; y < rows; ++y)
             premultipliedOnWhite(raster.data() + size_t(y) * width, picture.row(int32_t(top + y)), int32_t(width));
     }
+    refuseIfCut(source);
     return shownUpright(std::move(picture), orientation);
 }
 

@@ -46,6 +46,8 @@ tiffcp -c zip -t -w 64 -l 16 tiff-source.tif tiff-tile-deflate.tif
 convert -seed 7 -size 37x23 plasma: -depth 16 -compress zip tiff-rgb16.tif
 convert src-alpha.png -compress lzw tiff-rgba.tif
 convert src.png -colors 50 -type Palette -compress lzw tiff-palette.tif
+tiffcp -t -w 16 -l 16 tiff-palette.tif tiff-palette-tiled.tif
+convert src.png -colors 16 -type Palette -depth 4 -compress lzw tiff-palette4.tif
 convert src.png src-large.png -compress lzw tiff-two-pages.tif
 rm tiff-source.tif
 

@@ -111,7 +111,9 @@ INSTANTIATE_TEST_SUITE_P(Tiff, DecodesLikeIndependentDecoder,
                                            Decoded{"tiff-tile-deflate.tif", Oracle::ImageMagick, 24},
                                            Decoded{"tiff-rgb16.tif", Oracle::ImageMagick, 24},
                                            Decoded{"tiff-rgba.tif", Oracle::ImageMagick, 24},
-                                           Decoded{"tiff-palette.tif", Oracle::ImageMagick, 24},
+                                           Decoded{"tiff-palette.tif", Oracle::ImageMagick, 8},
+                                           Decoded{"tiff-palette-tiled.tif", Oracle::ImageMagick, 8},
+                                           Decoded{"tiff-palette4.tif", Oracle::ImageMagick, 4},
                                            Decoded{"tiff-two-pages.tif", Oracle::ImageMagick, 24}));
 
 INSTANTIATE_TEST_SUITE_P(Gif, DecodesLikeIndependentDecoder,
@@ -151,7 +153,7 @@ std::vector<uint8_t> withOrientation(const std::vector<uint8_t>& jpeg, uint16_t 
 
 RgbaImage autoOriented(const std::string& path)
 {
-    return pamPrintedBy("convert " + shellQuoted(path + "[0]") + " -auto-orient -depth 8 pam:- 2>/dev/null");
+    return pamPrintedBy("convert " + shellQuoted(path + "[0]") + " -auto-orient -depth 16 pam:- 2>/dev/null");
 }
 
 TEST(Orientation, JpegTurnedAsImageMagickAutoOrients)
@@ -181,7 +183,7 @@ TEST(Orientation, JpegWithAnOrientationOutsideOneToEightOpensAsStored)
 TEST(Orientation, TiffTurnedAsImageMagickAutoOrients)
 {
     oracle::TempFolder folder;
-    for (const char* source : {"tiff-strip-lzw.tif", "tiff-tile-deflate.tif"}) {
+    for (const char* source : {"tiff-strip-lzw.tif", "tiff-tile-deflate.tif", "tiff-palette-tiled.tif"}) {
         for (int orientation = 1; orientation <= 8; ++orientation) {
             SCOPED_TRACE(std::string(source) + " orientation " + std::to_string(orientation));
             std::string path = folder.file("photo.tif");

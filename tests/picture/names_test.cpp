@@ -3,9 +3,11 @@
 #include <string>
 
 #include "picture/Names.h"
+#include "picture/PictureFormats.h"
 
 using picture::bitmapFilterIndex;
 using picture::jpegFilterIndex;
+using picture::pngFilterIndex;
 
 namespace {
 
@@ -70,6 +72,8 @@ TEST(Names, SaveAsAddsTheFilterExtensionOnlyToANameWithoutOne)
     } cases[] = {
         {"/d/photo", bitmapFilterIndex, "/d/photo.bmp", true},
         {"/d/photo", jpegFilterIndex, "/d/photo.jpg", false},
+        {"/d/photo", pngFilterIndex, "/d/photo.png", false},
+        {"/d/photo.jpg", pngFilterIndex, "/d/photo.jpg", false},
         {"/d/photo.bmp", jpegFilterIndex, "/d/photo.bmp", true},
         {"/d/photo.png", bitmapFilterIndex, "/d/photo.png", false},
         {"/d/photo.abcdefghijklmnopqrstuvwxyz", bitmapFilterIndex, "/d/photo.abcdefghijklmnopqrstuvwxyz", false},
@@ -84,6 +88,40 @@ TEST(Names, SaveAsAddsTheFilterExtensionOnlyToANameWithoutOne)
         std::string saved = picture::completeSaveName(c.typed, c.filter);
         EXPECT_EQ(saved, c.saved) << c.typed << " filter " << c.filter;
         EXPECT_EQ(picture::IsBitmapName(saved), c.bitmap) << saved;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Names, TheNameChoosesTheReaderAndTheWriter)
+{
+    using picture::PictureFormat;
+    struct Case {
+        const char* name;
+        PictureFormat read;
+        PictureFormat written;
+    } cases[] = {
+        {"/d/a.png", PictureFormat::Png, PictureFormat::Png},
+        {"/d/a.PNG", PictureFormat::Png, PictureFormat::Png},
+        {"/d/a.WebP", PictureFormat::Webp, PictureFormat::Jpeg},
+        {"/d/a.tif", PictureFormat::Tiff, PictureFormat::Jpeg},
+        {"/d/a.TIFF", PictureFormat::Tiff, PictureFormat::Jpeg},
+        {"/d/a.gif", PictureFormat::Gif, PictureFormat::Jpeg},
+        {"/d/a.heic", PictureFormat::Heif, PictureFormat::Jpeg},
+        {"/d/a.HEIF", PictureFormat::Heif, PictureFormat::Jpeg},
+        {"/d/a.png.jpg", PictureFormat::Jpeg, PictureFormat::Jpeg},
+        {"/d/a.jpg.png", PictureFormat::Png, PictureFormat::Png},
+        {"/d/png", PictureFormat::Jpeg, PictureFormat::Jpeg},
+        {"/d.png/a", PictureFormat::Jpeg, PictureFormat::Jpeg},
+        {"/d/a.pngx", PictureFormat::Jpeg, PictureFormat::Jpeg},
+        {"/d/a.bmp", PictureFormat::Bmp, PictureFormat::Bmp},
+        {"/d/a.png.bmp", PictureFormat::Bmp, PictureFormat::Bmp},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(picture::formatToRead(c.name), c.read) << c.name;
+        EXPECT_EQ(picture::formatToWrite(c.name), c.written) << c.name;
     }
 }
 
