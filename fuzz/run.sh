@@ -14,12 +14,23 @@ core=(src/picture/*.cpp)
 libraries=(-ljpeg $(pkg-config --libs libpng libtiff-4 libwebp libheif libexif) -lgif)
 formats=fuzz/out/format-files
 [[ -d $formats ]] || tests/formats/make_files.sh "$formats"
+flags=(-std=c++20 -O1 -g -fno-sanitize-recover=all -Isrc $(pkg-config --cflags libpng libheif))
+# The core is compiled once for all targets; an object is made again when
+# anything in the core is newer than it.
+mkdir -p fuzz/out/core
+objects=()
+for source in "${core[@]}"; do
+  object=fuzz/out/core/$(basename "$source" .cpp).o
+  if [[ ! -e $object || -n $(find src/picture -newer "$object" -print -quit) ]]; then
+    clang++ "${flags[@]}" -fsanitize=fuzzer-no-link,address,undefined -c "$source" -o "$object"
+  fi
+  objects+=("$object")
+done
 for target in fuzz/fuzz_*.cpp; do
   name=$(basename "$target" .cpp)
   [[ -n $only && $name != *"$only"* ]] && continue
   binary=fuzz/out/$name
-  clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -Isrc \
-    $(pkg-config --cflags libpng libheif) "$target" "${core[@]}" "${libraries[@]}" -o "$binary"
+  clang++ "${flags[@]}" -fsanitize=fuzzer,address,undefined "$target" "${objects[@]}" "${libraries[@]}" -o "$binary"
   seeds=fuzz/corpus/$name
   mkdir -p "$seeds" "fuzz/out/$name.crashes"
   case "$name" in

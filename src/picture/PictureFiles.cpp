@@ -35,7 +35,7 @@ bool inDisplayFormat(const Bitmap& picture)
 
 Bitmap openPictureFile(const std::string& path)
 {
-    switch (formatToRead(path)) {
+    switch (formatOfName(path)) {
     case PictureFormat::Bmp:
         if (!HasFileExt(path, ".bmp"))
             refuseExtension(path);
@@ -57,10 +57,13 @@ void savePictureFile(const std::string& path, const Bitmap& picture)
 {
     if (picture.empty())
         throw Error(ErrorKind::EmptyPicture, std::string(messages::emptyPicture));
-    switch (formatToWrite(path)) {
+    switch (formatOfName(path)) {
     case PictureFormat::Bmp: saveBmpFile(path, picture); break;
     case PictureFormat::Png: savePngFile(path, picture); break;
-    default: saveJpegFile(path, picture); break;
+    case PictureFormat::Jpeg: saveJpegFile(path, picture); break;
+    // JPEG data under such a name would replace a photo with a file its
+    // own reader refuses.
+    default: refuseExtension(path);
     }
 }
 

@@ -19,7 +19,8 @@ Bitmap openPictureFile(const std::string& path);
 
 // Writes the picture to path as BMP in its own pixel format when IsBitmapName
 // holds for the path, as PNG for a name ending in ".png", else as JPEG at
-// quality 90, through a temporary file
+// quality 90; a WebP, TIFF, GIF or HEIF name, which has no writer, is
+// refused with Error(UnknownExtension). The file goes through a temporary file
 // renamed over the target. A picture without pixels is refused with
 // Error(EmptyPicture) and nothing is written.
 void savePictureFile(const std::string& path, const Bitmap& picture);

@@ -19,7 +19,7 @@ constexpr NamedFormat readByExtension[] = {
 
 }  // namespace
 
-PictureFormat formatToRead(std::string_view name)
+PictureFormat formatOfName(std::string_view name)
 {
     if (IsBitmapName(name))
         return PictureFormat::Bmp;
@@ -28,13 +28,6 @@ PictureFormat formatToRead(std::string_view name)
             return entry.format;
     }
     return PictureFormat::Jpeg;
-}
-
-PictureFormat formatToWrite(std::string_view name)
-{
-    if (IsBitmapName(name))
-        return PictureFormat::Bmp;
-    return HasFileExt(name, ".png") ? PictureFormat::Png : PictureFormat::Jpeg;
 }
 
 }  // namespace picture

@@ -95,34 +95,21 @@ TEST(Names, SaveAsAddsTheFilterExtensionOnlyToANameWithoutOne)
 
 namespace {
 
-TEST(Names, TheNameChoosesTheReaderAndTheWriter)
+TEST(Names, TheNameChoosesTheFormat)
 {
     using picture::PictureFormat;
-    struct Case {
-        const char* name;
-        PictureFormat read;
-        PictureFormat written;
-    } cases[] = {
-        {"/d/a.png", PictureFormat::Png, PictureFormat::Png},
-        {"/d/a.PNG", PictureFormat::Png, PictureFormat::Png},
-        {"/d/a.WebP", PictureFormat::Webp, PictureFormat::Jpeg},
-        {"/d/a.tif", PictureFormat::Tiff, PictureFormat::Jpeg},
-        {"/d/a.TIFF", PictureFormat::Tiff, PictureFormat::Jpeg},
-        {"/d/a.gif", PictureFormat::Gif, PictureFormat::Jpeg},
-        {"/d/a.heic", PictureFormat::Heif, PictureFormat::Jpeg},
-        {"/d/a.HEIF", PictureFormat::Heif, PictureFormat::Jpeg},
-        {"/d/a.png.jpg", PictureFormat::Jpeg, PictureFormat::Jpeg},
-        {"/d/a.jpg.png", PictureFormat::Png, PictureFormat::Png},
-        {"/d/png", PictureFormat::Jpeg, PictureFormat::Jpeg},
-        {"/d.png/a", PictureFormat::Jpeg, PictureFormat::Jpeg},
-        {"/d/a.pngx", PictureFormat::Jpeg, PictureFormat::Jpeg},
-        {"/d/a.bmp", PictureFormat::Bmp, PictureFormat::Bmp},
-        {"/d/a.png.bmp", PictureFormat::Bmp, PictureFormat::Bmp},
+    const std::pair<const char*, PictureFormat> cases[] = {
+        {"/d/a.png", PictureFormat::Png},       {"/d/a.PNG", PictureFormat::Png},
+        {"/d/a.WebP", PictureFormat::Webp},     {"/d/a.tif", PictureFormat::Tiff},
+        {"/d/a.TIFF", PictureFormat::Tiff},     {"/d/a.gif", PictureFormat::Gif},
+        {"/d/a.heic", PictureFormat::Heif},     {"/d/a.HEIF", PictureFormat::Heif},
+        {"/d/a.png.jpg", PictureFormat::Jpeg},  {"/d/a.jpg.png", PictureFormat::Png},
+        {"/d/png", PictureFormat::Jpeg},        {"/d.png/a", PictureFormat::Jpeg},
+        {"/d/a.pngx", PictureFormat::Jpeg},     {"/d/a.bmp", PictureFormat::Bmp},
+        {"/d/a.png.bmp", PictureFormat::Bmp},   {"/d/a.pcx", PictureFormat::Jpeg},
     };
-    for (const Case& c : cases) {
-        EXPECT_EQ(picture::formatToRead(c.name), c.read) << c.name;
-        EXPECT_EQ(picture::formatToWrite(c.name), c.written) << c.name;
-    }
+    for (const auto& [name, format] : cases)
+        EXPECT_EQ(picture::formatOfName(name), format) << name;
 }
 
 }  // namespace

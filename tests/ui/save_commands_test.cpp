@@ -134,6 +134,25 @@ TEST_F(SaveCommands, SaveAsCompletesTheNameAndTheNameChoosesTheFormat)
     }
 }
 
+// Only BMP, JPEG and PNG are written: JPEG data under a photo's own name
+// would replace it with a file that its reader refuses.
+TEST_F(SaveCommands, ANameOfAFormatWithoutAWriterIsRefusedAndNothingIsWritten)
+{
+    TMDIChild* doc = showPicture(patterned(8, 8), QStringLiteral("New Image"));
+    for (const char* typed : {"photo.heic", "photo.GIF", "photo.tiff", "photo.webp"}) {
+        SCOPED_TRACE(typed);
+        fake.errors.clear();
+        fake.dialogAnswers.push_back(pathIn(typed));
+        fake.filterAnswers.push_back(3);
+        run(&TMainForm::FileSaveAsItemClick);
+        const QString extension = QString::fromUtf8(typed).section('.', -1);
+        ASSERT_EQ(fake.errors.size(), 1u);
+        EXPECT_EQ(fake.errors[0], QStringLiteral("拡張子 .%1 の画像形式は処理できません.").arg(extension));
+        EXPECT_TRUE(filesInFolder().isEmpty());
+        EXPECT_EQ(doc->windowTitle(), QStringLiteral("New Image"));
+    }
+}
+
 TEST_F(SaveCommands, TheDialogStartsEmptyOnTheEntryLastConfirmed)
 {
     TMDIChild* doc = showPicture(patterned(8, 8), QStringLiteral("New Image"));
