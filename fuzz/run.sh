@@ -16,12 +16,12 @@ formats=fuzz/out/format-files
 [[ -d $formats ]] || tests/formats/make_files.sh "$formats"
 flags=(-std=c++20 -O1 -g -fno-sanitize-recover=all -Isrc $(pkg-config --cflags libpng libheif))
 # The core is compiled once for all targets; an object is made again when
-# anything in the core is newer than it.
+# its source or any header of the core is newer than it.
 mkdir -p fuzz/out/core
 objects=()
 for source in "${core[@]}"; do
   object=fuzz/out/core/$(basename "$source" .cpp).o
-  if [[ ! -e $object || -n $(find src/picture -newer "$object" -print -quit) ]]; then
+  if [[ ! $object -nt $source || -n $(find src/picture -name '*.h' -newer "$object" -print -quit) ]]; then
     clang++ "${flags[@]}" -fsanitize=fuzzer-no-link,address,undefined -c "$source" -o "$object"
   fi
   objects+=("$object")
