@@ -4,6 +4,8 @@ namespace picture {
 
 Bitmap allocateDecoded(int64_t width, int64_t height, uint16_t bitsPerPixel)
 {
+    if (width == 0 || height == 0)
+        refuseInvalid();
     checkPictureBounds(width, height, bitsPerPixel);
     return Bitmap(int32_t(width), int32_t(height), bitsPerPixel, uninitialised);
 }

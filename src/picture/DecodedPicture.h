@@ -11,7 +11,8 @@
 namespace picture {
 
 // A picture every pixel of which the reader then writes. The bounds are
-// checked first, so a header declaring a huge picture costs nothing.
+// checked first, so a header declaring a huge picture costs nothing; a file
+// declaring no pixels at all is no picture either.
 Bitmap allocateDecoded(int64_t width, int64_t height, uint16_t bitsPerPixel);
 
 // Clears the bits after each row's last pixel of a 1- or 4-bit picture

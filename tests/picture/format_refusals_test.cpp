@@ -86,11 +86,12 @@ Bytes webpDeclaring(uint32_t width, uint32_t height)
     return webp;
 }
 
-// A GIF whose screen and first image are 65535 x 65535, with a colour table.
-Bytes gifDeclaringLargest()
+// A GIF whose screen and first image are of this size, with a colour table.
+Bytes gifDeclaring(uint16_t width, uint16_t height)
 {
-    return {'G', 'I', 'F', '8', '9', 'a', 0xFF, 0xFF, 0xFF, 0xFF, 0x80, 0, 0, 0, 0, 0, 255, 255, 255,
-            ',', 0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 2, 2, 0x4C, 0x01, 0, ';'};
+    const uint8_t w0 = uint8_t(width), w1 = uint8_t(width >> 8), h0 = uint8_t(height), h1 = uint8_t(height >> 8);
+    return {'G', 'I', 'F', '8', '9', 'a', w0, w1, h0, h1, 0x80, 0, 0, 0, 0, 0, 255, 255, 255,
+            ',', 0, 0, 0, 0, w0, w1, h0, h1, 0, 2, 2, 0x4C, 0x01, 0, ';'};
 }
 
 Bytes tiffDeclaring(uint32_t width, uint32_t height)
@@ -151,7 +152,8 @@ const Refusal refusals[] = {
      },
      ErrorKind::InvalidGraphic},
     {"WebP canvas of 60000 x 60000", "webp", [] { return webpDeclaring(60000, 60000); }, ErrorKind::InvalidGraphic},
-    {"GIF of 65535 x 65535", "gif", gifDeclaringLargest, ErrorKind::InvalidGraphic},
+    {"GIF of 65535 x 65535", "gif", [] { return gifDeclaring(65535, 65535); }, ErrorKind::InvalidGraphic},
+    {"GIF of 0 x 5", "gif", [] { return gifDeclaring(0, 5); }, ErrorKind::InvalidGraphic},
     {"TIFF declaring 60000 x 60000", "tif", [] { return tiffDeclaring(60000, 60000); }, ErrorKind::InvalidGraphic},
     {"HEIC declaring 60000 x 60000", "heic", [] { return heifDeclaring(60000, 60000); }, ErrorKind::InvalidGraphic},
     {"HEIC declaring 70000 x 70000", "heic", [] { return heifDeclaring(70000, 70000); }, ErrorKind::InvalidGraphic},
