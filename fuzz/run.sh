@@ -16,13 +16,22 @@ formats=fuzz/out/format-files
 [[ -d $formats ]] || tests/formats/make_files.sh "$formats"
 flags=(-std=c++20 -O1 -g -fno-sanitize-recover=all -Isrc $(pkg-config --cflags libpng libheif))
 # The core is compiled once for all targets; an object is made again when
-# its source or any header of the core is newer than it.
+# its source or a header it includes (as its .d file lists them) is newer.
 mkdir -p fuzz/out/core
+outdated() {
+  local object=$1 depends=${1%.o}.d prerequisite
+  [[ -e $object && -e $depends ]] || return 0
+  for prerequisite in $(sed -e 's/^[^:]*://' -e 's/\\$//' "$depends"); do
+    [[ $prerequisite -nt $object ]] && return 0
+  done
+  return 1
+}
 objects=()
 for source in "${core[@]}"; do
   object=fuzz/out/core/$(basename "$source" .cpp).o
-  if [[ ! $object -nt $source || -n $(find src/picture -name '*.h' -newer "$object" -print -quit) ]]; then
-    clang++ "${flags[@]}" -fsanitize=fuzzer-no-link,address,undefined -c "$source" -o "$object"
+  if outdated "$object"; then
+    clang++ "${flags[@]}" -fsanitize=fuzzer-no-link,address,undefined -MMD -MF "${object%.o}.d" -c "$source" \
+      -o "$object"
   fi
   objects+=("$object")
 done
