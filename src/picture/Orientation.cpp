@@ -31,6 +31,14 @@ StoredPlace storedPlace(int orientation, int32_t x, int32_t y, int32_t w, int32_
     }
 }
 
+// One shown row: pixels of a fixed size, the stored place moving by step.
+template <size_t pixelSize>
+void copyPixels(const uint8_t* in, ptrdiff_t step, uint8_t* out, int32_t count)
+{
+    for (int32_t x = 0; x < count; ++x, in += step, out += pixelSize)
+        std::memcpy(out, in, pixelSize);
+}
+
 }  // namespace
 
 Bitmap shownUpright(Bitmap picture, int orientation)
@@ -52,8 +60,12 @@ Bitmap shownUpright(Bitmap picture, int orientation)
                                          (picture.row(first.y) + first.x * ptrdiff_t(pixelSize))
                                    : 0;
         const uint8_t* in = picture.row(first.y) + first.x * ptrdiff_t(pixelSize);
-        for (int32_t x = 0; x < shown.width(); ++x, in += step, out += pixelSize)
-            std::memcpy(out, in, pixelSize);
+        switch (pixelSize) {
+        case 1: copyPixels<1>(in, step, out, shown.width()); break;
+        case 2: copyPixels<2>(in, step, out, shown.width()); break;
+        case 3: copyPixels<3>(in, step, out, shown.width()); break;
+        default: copyPixels<4>(in, step, out, shown.width()); break;
+        }
     }
     shown.palette = std::move(picture.palette);
     shown.masks = picture.masks;
