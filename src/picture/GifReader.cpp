@@ -3,40 +3,28 @@
 #include <gif_lib.h>
 
 #include <algorithm>
-#include <cstring>
 #include <new>
 #include <vector>
 
 #include "DecodedPicture.h"
+#include "ReaderInput.h"
 
 namespace picture {
 
 namespace {
 
-struct GifSource {
-    const uint8_t* data;
-    size_t size;
-    size_t at;
-    bool ranOut;
-};
-
 int readBytes(GifFileType* gif, GifByteType* out, int count)
 {
-    auto& source = *static_cast<GifSource*>(gif->UserData);
-    size_t n = std::min(size_t(std::max(count, 0)), source.size - source.at);
-    if (n < size_t(count))
-        source.ranOut = true;
-    std::memcpy(out, source.data + source.at, n);
-    source.at += n;
-    return int(n);
+    auto& input = *static_cast<ReaderInput*>(gif->UserData);
+    return int(input.read(std::span(out, size_t(std::max(count, 0)))));
 }
 
 class GifFile {
 public:
-    explicit GifFile(GifSource& source) : source_(source)
+    explicit GifFile(ReaderInput& input) : input_(input)
     {
         int error = 0;
-        gif_ = DGifOpen(&source, readBytes, &error);
+        gif_ = DGifOpen(&input, readBytes, &error);
         if (!gif_)
             fail(error);
     }
@@ -57,12 +45,12 @@ private:
     {
         if (error == D_GIF_ERR_NOT_ENOUGH_MEM)
             throw std::bad_alloc();
-        if (source_.ranOut)
+        if (input_.cutShort())
             refuseTruncated();
         refuseInvalid();
     }
 
-    GifSource& source_;
+    ReaderInput& input_;
     GifFileType* gif_ = nullptr;
 };
 
@@ -144,8 +132,13 @@ void indicesToColours(const uint8_t* indices, uint8_t* bgr, int32_t width, const
 
 Bitmap decodeGif(std::span<const uint8_t> bytes)
 {
-    GifSource source{bytes.data(), bytes.size(), 0, false};
-    GifFile gif(source);
+    ReaderInput input(bytes);
+    return decodeGif(input);
+}
+
+Bitmap decodeGif(ReaderInput& input)
+{
+    GifFile gif(input);
     const int transparent = readToFirstImage(gif);
     const GifImageDesc& image = gif->Image;
     const ColorMapObject* map = image.ColorMap ? image.ColorMap : gif->SColorMap;

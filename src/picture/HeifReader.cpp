@@ -2,9 +2,11 @@
 
 #include <libheif/heif.h>
 
+#include <algorithm>
 #include <new>
 
 #include "DecodedPicture.h"
+#include "ReaderInput.h"
 
 namespace picture {
 
@@ -48,6 +50,35 @@ using Handle = Owned<const heif_image_handle, heif_image_handle_release>;
 using Image = Owned<const heif_image, heif_image_release>;
 using DecodingOptions = Owned<heif_decoding_options, heif_decoding_options_free>;
 
+ReaderInput& inputOf(void* userdata)
+{
+    return *static_cast<ReaderInput*>(userdata);
+}
+
+int64_t positionOf(void* userdata)
+{
+    return int64_t(inputOf(userdata).position());
+}
+
+int readBytes(void* data, size_t size, void* userdata)
+{
+    return inputOf(userdata).read(std::span(static_cast<uint8_t*>(data), size)) == size ? 0 : -1;
+}
+
+int seekTo(int64_t position, void* userdata)
+{
+    inputOf(userdata).seek(uint64_t(std::max<int64_t>(position, 0)));
+    return 0;
+}
+
+heif_reader_grow_status sizeReached(int64_t size, void* userdata)
+{
+    return uint64_t(size) <= inputOf(userdata).size() ? heif_reader_grow_status_size_reached
+                                                       : heif_reader_grow_status_size_beyond_eof;
+}
+
+const heif_reader readerCalls{1, positionOf, readBytes, seekTo, sizeReached};
+
 void rgbToBgr(const uint8_t* rgb, uint8_t* bgr, int32_t width)
 {
     for (int32_t x = 0; x < width; ++x, rgb += 3, bgr += 3) {
@@ -70,11 +101,17 @@ void rgbaOnWhite(const uint8_t* rgba, uint8_t* bgr, int32_t width)
 
 Bitmap decodeHeif(std::span<const uint8_t> bytes)
 {
+    ReaderInput input(bytes);
+    return decodeHeif(input);
+}
+
+Bitmap decodeHeif(ReaderInput& input)
+{
     Context context(heif_context_alloc());
     if (!context.get())
         throw std::bad_alloc();
     heif_context_set_maximum_image_size_limit(context.get(), maxPictureSide);
-    check(heif_context_read_from_memory_without_copy(context.get(), bytes.data(), bytes.size(), nullptr));
+    check(heif_context_read_from_reader(context.get(), &readerCalls, &input, nullptr));
     Handle handle;
     check(heif_context_get_primary_image_handle(context.get(), const_cast<heif_image_handle**>(handle.receive())));
     const int32_t width = heif_image_handle_get_width(handle.get());

@@ -4,15 +4,16 @@
 #include "BmpWriter.h"
 #include "DisplayFormat.h"
 #include "Error.h"
-#include "FileIo.h"
 #include "GifReader.h"
 #include "HeifReader.h"
+#include "InputFile.h"
 #include "JpegDecoder.h"
 #include "JpegEncoder.h"
 #include "Names.h"
 #include "PictureFormats.h"
 #include "PngReader.h"
 #include "PngWriter.h"
+#include "ReaderInput.h"
 #include "TiffReader.h"
 #include "WebpReader.h"
 
@@ -24,6 +25,14 @@ namespace {
 {
     std::string ext = ExtractFileExt(path);
     throw Error(ErrorKind::UnknownExtension, messages::unknownExtension(ext.empty() ? ext : ext.substr(1)));
+}
+
+// The file handed to a reader that takes from it what the picture needs.
+Bitmap readAsItGoes(const std::string& path, Bitmap (*decode)(ReaderInput&))
+{
+    InputFile file(path);
+    ReaderInput input(file);
+    return decode(input);
 }
 
 bool inDisplayFormat(const Bitmap& picture)
@@ -40,11 +49,11 @@ Bitmap openPictureFile(const std::string& path)
         if (!HasFileExt(path, ".bmp"))
             refuseExtension(path);
         return loadBmpFile(path);
-    case PictureFormat::Png: return decodePng(readFile(path));
-    case PictureFormat::Webp: return decodeWebp(readFile(path));
-    case PictureFormat::Tiff: return decodeTiff(readFile(path));
-    case PictureFormat::Gif: return decodeGif(readFile(path));
-    case PictureFormat::Heif: return decodeHeif(readFile(path));
+    case PictureFormat::Png: return readAsItGoes(path, decodePng);
+    case PictureFormat::Webp: return readAsItGoes(path, decodeWebp);
+    case PictureFormat::Tiff: return readAsItGoes(path, decodeTiff);
+    case PictureFormat::Gif: return readAsItGoes(path, decodeGif);
+    case PictureFormat::Heif: return readAsItGoes(path, decodeHeif);
     case PictureFormat::Jpeg: break;
     }
     if (!HasFileExt(path, ".jpg") && !HasFileExt(path, ".jpeg"))

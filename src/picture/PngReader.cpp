@@ -3,10 +3,10 @@
 #include <png.h>
 
 #include <csetjmp>
-#include <cstring>
 #include <vector>
 
 #include "DecodedPicture.h"
+#include "ReaderInput.h"
 
 namespace picture {
 
@@ -25,10 +25,7 @@ enum class Layout {
 struct PngDecode {
     png_structp png;
     png_infop info;
-    const uint8_t* data;
-    size_t size;
-    size_t at;
-    bool ranOut;
+    ReaderInput* input;
     Layout layout;
     int passes;
     uint8_t* topRow;    // row 0 of the picture
@@ -41,12 +38,8 @@ struct PngDecode {
 void readBytes(png_structp png, png_bytep out, size_t count)
 {
     auto& d = *static_cast<PngDecode*>(png_get_io_ptr(png));
-    if (count > d.size - d.at) {
-        d.ranOut = true;
+    if (d.input->read(std::span(out, count)) < count)
         png_error(png, "data ends early");
-    }
-    std::memcpy(out, d.data + d.at, count);
-    d.at += count;
 }
 
 void stopOnError(png_structp png, png_const_charp)
@@ -67,7 +60,7 @@ bool runTrapped(PngDecode& d, void (*step)(PngDecode&))
 void runOrThrow(PngDecode& d, void (*step)(PngDecode&))
 {
     if (!runTrapped(d, step)) {
-        if (d.ranOut)
+        if (d.input->cutShort())
             refuseTruncated();
         refuseInvalid();
     }
@@ -214,9 +207,14 @@ private:
 
 Bitmap decodePng(std::span<const uint8_t> bytes)
 {
+    ReaderInput input(bytes);
+    return decodePng(input);
+}
+
+Bitmap decodePng(ReaderInput& input)
+{
     PngDecode d{};
-    d.data = bytes.data();
-    d.size = bytes.size();
+    d.input = &input;
     ReadStruct readStruct(d);
     runOrThrow(d, readInfo);
     d.layout = layoutOf(d.png, d.info);

@@ -7,6 +7,8 @@
 
 namespace picture {
 
+class ReaderInput;
+
 // An opaque palette file keeps its palette and depth (2-bit files become
 // 8-bit); an opaque gray file becomes 8 bits with the 256 gray levels; every
 // other file becomes 24 bits, transparent pixels laid on white. 16-bit
@@ -15,6 +17,8 @@ namespace picture {
 // are allocated, a file whose data ends early (its end chunk included) with
 // Error(ReadError), and any other damage, wrong checksums of the critical
 // chunks among it, as InvalidGraphic.
+// The input is read as libpng asks for it, up to the end chunk.
+Bitmap decodePng(ReaderInput& input);
 Bitmap decodePng(std::span<const uint8_t> bytes);
 
 }  // namespace picture

@@ -9,6 +9,7 @@
 
 #include "DecodedPicture.h"
 #include "Orientation.h"
+#include "ReaderInput.h"
 
 namespace picture {
 
@@ -20,28 +21,15 @@ constexpr tmsize_t maxLibtiffAllocation = tmsize_t(maxPixelBytes) * 3;
 // Rows decoded at a time, rounded up to whole strips or tiles.
 constexpr uint32_t rowsPerBand = 64;
 
-struct TiffSource {
-    const uint8_t* data;
-    size_t size;
-    uint64_t at;
-    bool ranOut;
-};
-
-TiffSource& sourceOf(thandle_t handle)
+ReaderInput& inputOf(thandle_t handle)
 {
-    return *static_cast<TiffSource*>(handle);
+    return *static_cast<ReaderInput*>(handle);
 }
 
 tmsize_t readBytes(thandle_t handle, void* out, tmsize_t count)
 {
-    TiffSource& source = sourceOf(handle);
-    const uint64_t left = source.at < source.size ? source.size - source.at : 0;
-    const uint64_t n = std::min<uint64_t>(uint64_t(std::max<tmsize_t>(count, 0)), left);
-    if (n < uint64_t(count))
-        source.ranOut = true;
-    std::memcpy(out, source.data + source.at, size_t(n));
-    source.at += n;
-    return tmsize_t(n);
+    const size_t wanted = size_t(std::max<tmsize_t>(count, 0));
+    return tmsize_t(inputOf(handle).read(std::span(static_cast<uint8_t*>(out), wanted)));
 }
 
 tmsize_t refuseWrite(thandle_t, void*, tmsize_t)
@@ -51,10 +39,10 @@ tmsize_t refuseWrite(thandle_t, void*, tmsize_t)
 
 toff_t seekTo(thandle_t handle, toff_t offset, int whence)
 {
-    TiffSource& source = sourceOf(handle);
-    uint64_t base = whence == SEEK_CUR ? source.at : whence == SEEK_END ? source.size : 0;
-    source.at = base + offset;
-    return source.at;
+    ReaderInput& input = inputOf(handle);
+    uint64_t base = whence == SEEK_CUR ? input.position() : whence == SEEK_END ? input.size() : 0;
+    input.seek(base + offset);
+    return input.position();
 }
 
 int closeNothing(thandle_t)
@@ -64,7 +52,7 @@ int closeNothing(thandle_t)
 
 toff_t sizeOf(thandle_t handle)
 {
-    return sourceOf(handle).size;
+    return inputOf(handle).size();
 }
 
 int ignoreMessage(TIFF*, void*, const char*, const char*, va_list)
@@ -74,7 +62,7 @@ int ignoreMessage(TIFF*, void*, const char*, const char*, va_list)
 
 class TiffFile {
 public:
-    explicit TiffFile(TiffSource& source)
+    explicit TiffFile(ReaderInput& input)
     {
         TIFFOpenOptions* options = TIFFOpenOptionsAlloc();
         if (!options)
@@ -83,7 +71,7 @@ public:
         TIFFOpenOptionsSetErrorHandlerExtR(options, ignoreMessage, nullptr);
         TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreMessage, nullptr);
         // "m": no mapping, so every byte libtiff wants passes through readBytes.
-        tiff_ = TIFFClientOpenExt("picture", "rm", &source, readBytes, refuseWrite, seekTo, closeNothing, sizeOf,
+        tiff_ = TIFFClientOpenExt("picture", "rm", &input, readBytes, refuseWrite, seekTo, closeNothing, sizeOf,
                                   nullptr, nullptr, options);
         TIFFOpenOptionsFree(options);
     }
@@ -123,9 +111,9 @@ private:
     bool started_ = false;
 };
 
-[[noreturn]] void refuse(const TiffSource& source)
+[[noreturn]] void refuse(const ReaderInput& input)
 {
-    if (source.ranOut)
+    if (input.cutShort())
         refuseTruncated();
     refuseInvalid();
 }
@@ -133,9 +121,9 @@ private:
 // libtiff gets over some data missing at the end (a colour map cut short
 // becomes a gray page): a file that ended before libtiff was done with it is
 // refused even then, so that no picture opens silently changed.
-void refuseIfCut(const TiffSource& source)
+void refuseIfCut(const ReaderInput& input)
 {
-    if (source.ranOut)
+    if (input.cutShort())
         refuseTruncated();
 }
 
@@ -221,7 +209,7 @@ void copyBlock(const uint8_t* block, uint32_t blockWidth, uint32_t blockRows, ui
         std::memcpy(picture.row(int32_t(top + y)) + size_t(left) * bits / 8, block + y * blockRowBytes, copied);
 }
 
-void readPaletteStrips(TIFF* tiff, const TiffSource& source, Bitmap& picture)
+void readPaletteStrips(TIFF* tiff, const ReaderInput& input, Bitmap& picture)
 {
     uint32_t rowsPerStrip = 0;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
@@ -233,12 +221,12 @@ void readPaletteStrips(TIFF* tiff, const TiffSource& source, Bitmap& picture)
         const tmsize_t wanted = tmsize_t(stripRowBytes * rows);
         if (tmsize_t(strip.size()) < wanted ||
             TIFFReadEncodedStrip(tiff, TIFFComputeStrip(tiff, top, 0), strip.data(), wanted) != wanted)
-            refuse(source);
+            refuse(input);
         copyBlock(strip.data(), uint32_t(picture.width()), rows, 0, top, picture);
     }
 }
 
-void readPaletteTiles(TIFF* tiff, const TiffSource& source, Bitmap& picture)
+void readPaletteTiles(TIFF* tiff, const ReaderInput& input, Bitmap& picture)
 {
     uint32_t tileWidth = 0;
     uint32_t tileLength = 0;
@@ -254,22 +242,22 @@ void readPaletteTiles(TIFF* tiff, const TiffSource& source, Bitmap& picture)
         for (uint32_t left = 0; left < uint32_t(picture.width()); left += tileWidth) {
             if (TIFFReadEncodedTile(tiff, TIFFComputeTile(tiff, left, top, 0, 0), tile.data(), tmsize_t(tileBytes)) !=
                 tmsize_t(tileBytes))
-                refuse(source);
+                refuse(input);
             copyBlock(tile.data(), tileWidth, tileLength, left, top, picture);
         }
     }
 }
 
-Bitmap readPalettePage(TIFF* tiff, const TiffSource& source, uint32_t width, uint32_t height, uint16_t orientation)
+Bitmap readPalettePage(TIFF* tiff, const ReaderInput& input, uint32_t width, uint32_t height, uint16_t orientation)
 {
     uint16_t bits = 0;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
     Bitmap picture = allocateDecoded(width, height, bits);
     picture.palette = colourMap(tiff, bits);
     if (TIFFIsTiled(tiff))
-        readPaletteTiles(tiff, source, picture);
+        readPaletteTiles(tiff, input, picture);
     else
-        readPaletteStrips(tiff, source, picture);
+        readPaletteStrips(tiff, input, picture);
     clearRowEnds(picture);
     return shownUpright(std::move(picture), orientation);
 }
@@ -278,10 +266,15 @@ Bitmap readPalettePage(TIFF* tiff, const TiffSource& source, uint32_t width, uin
 
 Bitmap decodeTiff(std::span<const uint8_t> bytes)
 {
-    TiffSource source{bytes.data(), bytes.size(), 0, false};
-    TiffFile file(source);
+    ReaderInput input(bytes);
+    return decodeTiff(input);
+}
+
+Bitmap decodeTiff(ReaderInput& input)
+{
+    TiffFile file(input);
     if (!file.get())
-        refuse(source);
+        refuse(input);
     uint32_t width = 0;
     uint32_t height = 0;
     uint16_t orientation = ORIENTATION_TOPLEFT;
@@ -289,14 +282,14 @@ Bitmap decodeTiff(std::span<const uint8_t> bytes)
         refuseInvalid();
     TIFFGetFieldDefaulted(file.get(), TIFFTAG_ORIENTATION, &orientation);
     if (readsAsPalette(file.get(), orientation)) {
-        Bitmap palettePicture = readPalettePage(file.get(), source, width, height, orientation);
-        refuseIfCut(source);
+        Bitmap palettePicture = readPalettePage(file.get(), input, width, height, orientation);
+        refuseIfCut(input);
         return palettePicture;
     }
     Bitmap picture = allocateDecoded(width, height, 24);
     RgbaImage image(file.get());
     if (!image.started())
-        refuse(source);
+        refuse(input);
     // Asking for the file's own orientation gives the rows as stored;
     // shownUpright then turns them, which libtiff does not do for 5 to 8.
     image->req_orientation = orientation;
@@ -307,11 +300,11 @@ Bitmap decodeTiff(std::span<const uint8_t> bytes)
         image->row_offset = int(top);
         image->col_offset = 0;
         if (!TIFFRGBAImageGet(image.get(), raster.data(), width, rows))
-            refuse(source);
+            refuse(input);
         for (uint32_t y = 0; y < rows; ++y)
             premultipliedOnWhite(raster.data() + size_t(y) * width, picture.row(int32_t(top + y)), int32_t(width));
     }
-    refuseIfCut(source);
+    refuseIfCut(input);
     return shownUpright(std::move(picture), orientation);
 }
 

@@ -7,6 +7,8 @@
 
 namespace picture {
 
+class ReaderInput;
+
 // The first page of the file, in strips or tiles, any compression and
 // photometric libtiff reads, turned as its orientation tag says. A palette
 // page of 8 bits (1 or 4 when it needs no turning) keeps its depth and
@@ -14,6 +16,9 @@ namespace picture {
 // white, 16-bit channels reduced to 8. A picture beyond the bounds is refused as InvalidGraphic before its
 // rows are allocated, data that ends early with Error(ReadError), anything
 // else libtiff cannot read as InvalidGraphic.
+// The input is read where libtiff seeks: the first directory, then the
+// strips or tiles of the first page.
+Bitmap decodeTiff(ReaderInput& input);
 Bitmap decodeTiff(std::span<const uint8_t> bytes);
 
 }  // namespace picture

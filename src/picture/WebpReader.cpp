@@ -2,10 +2,12 @@
 
 #include <webp/decode.h>
 
+#include <algorithm>
 #include <new>
 #include <vector>
 
 #include "DecodedPicture.h"
+#include "ReaderInput.h"
 
 namespace picture {
 
@@ -51,7 +53,36 @@ void decodeInto(std::span<const uint8_t> bytes, DecoderConfig& config, WEBP_CSP_
         refuse(status);
 }
 
+constexpr size_t riffHeaderSize = 12;
+
+// The bytes of the file's RIFF container, as its header counts them (no
+// more than the input holds); everything when the input is no RIFF file,
+// for libwebp to refuse.
+std::vector<uint8_t> containerBytes(ReaderInput& input)
+{
+    std::vector<uint8_t> bytes(size_t(std::min<uint64_t>(riffHeaderSize, input.size())));
+    bytes.resize(input.read(bytes));
+    uint64_t whole = input.size();
+    if (bytes.size() == riffHeaderSize && std::equal(bytes.begin(), bytes.begin() + 4, "RIFF") &&
+        std::equal(bytes.begin() + 8, bytes.end(), "WEBP")) {
+        const uint64_t counted = uint64_t(bytes[4]) | uint64_t(bytes[5]) << 8 | uint64_t(bytes[6]) << 16 |
+                                 uint64_t(bytes[7]) << 24;
+        whole = std::min(whole, counted + 8);
+    }
+    if (whole > bytes.size()) {
+        const size_t head = bytes.size();
+        bytes.resize(size_t(whole));
+        bytes.resize(head + input.read(std::span(bytes).subspan(head)));
+    }
+    return bytes;
+}
+
 }  // namespace
+
+Bitmap decodeWebp(ReaderInput& input)
+{
+    return decodeWebp(containerBytes(input));
+}
 
 Bitmap decodeWebp(std::span<const uint8_t> bytes)
 {
