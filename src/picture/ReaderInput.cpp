@@ -15,7 +15,7 @@ size_t ReaderInput::read(std::span<uint8_t> into) noexcept
     if (file_) {
         file_->seek(position_);
         got = file_->read(into).value_or(0);
-    } else if (position_ < size_) {
+    } else if (position_ < size_ && !into.empty()) {
         got = size_t(std::min<uint64_t>(into.size(), size_ - position_));
         std::memcpy(into.data(), bytes_.data() + position_, got);
     }
