@@ -24,7 +24,7 @@ int32_t convertedHeight(int32_t height, AspectConversion conversion);
 // pixel values of the rows it drops into the row kept in their place. Where the source lies
 // outside the picture the copy is white (a colour table's entry nearest to
 // white), and such parts take no part in the AND.
-Bitmap stretchRows(const Bitmap& source, const Rect& sourceRect, int32_t height);
+Bitmap stretchRows(const Bitmap& source, const Area& sourceArea, int32_t height);
 
 // The aspect-converting copy of the framed region, or of the whole picture
 // when no frame is placed. The frame must be erased (FrameErased) first.

@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "picture/Bitmap.h"
+#include "picture/Frame.h"
 
 namespace platform {
 
@@ -12,6 +13,11 @@ namespace platform {
 // pixel layout, ready for QClipboard::setImage. A picture without pixels
 // gives a null image.
 QImage toClipboardImage(const picture::Bitmap& picture);
+// The same of what Copy takes, the framed region when a frame is placed, with
+// its outline left out (see writeDisplayRows), written straight into the
+// image's own memory. Throws picture::Error(InvalidGraphic) for a region
+// beyond the picture bounds.
+QImage toClipboardImage(const picture::Bitmap& picture, const picture::FrameState& frame);
 
 // A clipboard picture (QClipboard::image()) in the display format: 24 bits,
 // rows bottom-up, the 40-byte header, no palette. A picture with transparency

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "picture/Error.h"
+#include "picture/Names.h"
 
 namespace platform {
 
@@ -35,20 +36,10 @@ constexpr DesktopName knownDesktops[] = {
     {"X-Cinnamon", cinnamonBackground}, {"MATE", mateBackground},
 };
 
-bool sameNameIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (g_ascii_tolower(a[i]) != g_ascii_tolower(b[i]))
-            return false;
-    return true;
-}
-
 const BackgroundSchema* schemaNamed(std::string_view desktop)
 {
     for (const DesktopName& known : knownDesktops)
-        if (sameNameIgnoringCase(known.name, desktop))
+        if (picture::equalsIgnoringAsciiCase(known.name, desktop))
             return &known.schema;
     return nullptr;
 }
@@ -155,7 +146,8 @@ void GioDesktopSettings::writePlacement(bool tiled)
 {
     SchemaSettings settings(schema_.id, schemas_);
     if (!settings.setString(placementKey, tiled ? "wallpaper" : "centered"))
-        throw picture::Error(picture::ErrorKind::Unsupported, "'TileWallpaper' の設定に失敗しました");
+        throw picture::Error(picture::ErrorKind::Unsupported, std::string(picture::messages::wallpaperSettingFailed),
+                             std::string(placementKey) + " of " + schema_.id + " not set: schema missing or value refused");
 }
 
 // Like the system call it stands in for, this refuses a file that is not
