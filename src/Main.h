@@ -6,7 +6,9 @@
 // programs) comes in through Outside so tests can stand in for it.
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
+#include <optional>
 
 #include "picture/Bitmap.h"
 #include "picture/FramePresets.h"
@@ -21,6 +23,7 @@ class QLabel;
 class QMdiArea;
 class QMenu;
 class QMenuBar;
+class QMdiSubWindow;
 class QStatusBar;
 class QWidget;
 namespace platform {
@@ -173,6 +176,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -182,8 +186,12 @@ private:
     void AppHint(const QString& hint);
     void FormDestroy();
     void listDocumentsInWindowMenu();
+    QPoint cascadePlace(const QMdiSubWindow* last, const QMdiSubWindow* next) const;
 
-    // --- clipboard and saving -------------------------------------------------
+    // --- command state (MainCommandState.cpp) -------------------------------
+    void followActiveForm();
+
+    // --- presets, clipboard and saving --------------------------------------
     void placePreset(const picture::FramePreset& preset);
     void putOnClipboard(const QImage& image);
     void copyAspect(picture::AspectConversion conversion);
@@ -192,4 +200,12 @@ private:
     platform::Outside outside_;
     QMdiArea* MDIClient;
     QList<QAction*> documentEntries_;  // the Window menu's list of open documents
+
+    // The document that was current when the command states were last
+    // recomputed, and how many were open; none before the first activation.
+    struct ActiveForm {
+        QPointer<QMdiSubWindow> document;
+        int documents = 0;
+    };
+    std::optional<ActiveForm> activeForm_;
 };

@@ -2,6 +2,7 @@
 // the zoom text shows, following the active document.
 #include <QAction>
 #include <QLabel>
+#include <QMdiArea>
 #include <QMenu>
 
 #include "ChildWin.h"
@@ -9,6 +10,20 @@
 #include "picture/Names.h"
 #include "picture/Zoom.h"
 #include "platform/SpeedButton.h"
+
+// The command states are recomputed when the main window first becomes
+// active and whenever a document is opened, activated or closed. The main
+// window getting the focus back from a file dialog or a message box changes
+// no form, so what a command set (Save As enabling the wallpaper items)
+// stays until the next real change.
+void TMainForm::followActiveForm()
+{
+    const ActiveForm now{MDIClient->currentSubWindow(), MDIChildCount()};
+    if (activeForm_ && activeForm_->document == now.document && activeForm_->documents == now.documents)
+        return;
+    activeForm_ = now;
+    UpdateMenuItems();
+}
 
 // Without a document only the commands that need one are turned off; the
 // area, view, special copy and wallpaper items and the zoom text keep what

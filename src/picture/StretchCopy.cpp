@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Error.h"
 #include "FramedCopy.h"
 #include "Int32.h"
 #include "PixelSpans.h"
@@ -68,6 +69,8 @@ int32_t convertedHeight(int32_t height, AspectConversion conversion)
 
 Bitmap stretchRows(const Bitmap& source, const Area& sourceArea, int32_t height)
 {
+    if (sourceArea.width() <= 0 || height <= 0)
+        throw Error(ErrorKind::EmptyPicture, std::string(messages::emptyPicture));
     Bitmap copy = uninitialisedLike(source, sourceArea.width(), height);
     uint32_t white = whiteOf(source);
     int32_t from = std::max(sourceArea.height(), 0);

@@ -137,6 +137,8 @@ TEST_F(PictrimCut, FailuresSayWhyExitWithOneAndWriteNothing)
     oracle::writeBytes(png, std::vector<uint8_t>{0x89, 'P', 'N', 'G'});
     fs::path noDot = folder / "photobmp";  // a bitmap name, but not a .bmp extension
     oracle::writeBytes(noDot, bmp);
+    fs::path oneRow = folder / "row.bmp";
+    oracle::writeBytes(oneRow, commandOutput("convert -size 7x1 xc:red bmp3:-"));
     fs::path missing = folder / "missing.jpg";
     fs::path output = folder / "out.bmp";
     std::string noFolder = (folder / "no-such-folder" / "out.bmp").string();
@@ -155,6 +157,8 @@ TEST_F(PictrimCut, FailuresSayWhyExitWithOneAndWriteNothing)
         {shellQuoted(glow) + " /proc/out.bmp", "ﾌｧｲﾙ /proc/out.bmp を作成できません", "/proc/out.bmp"},
         {"--area 0x768 " + shellQuoted(glow) + " " + shellQuoted(output), "--area", output},
         {"--move 1,2 " + shellQuoted(glow) + " " + shellQuoted(output), "--move moves the frame of --area", output},
+        {"--convert 5:4-4:3 " + shellQuoted(oneRow) + " " + shellQuoted(output), "画像がありません", output},
+        {"--area 640x1 --convert 5:4-4:3 " + shellQuoted(glow) + " " + shellQuoted(output), "画像がありません", output},
         {"--convert 16:9 " + shellQuoted(glow) + " " + shellQuoted(output), "--convert", output},
         {"--zoom 50 " + shellQuoted(glow) + " " + shellQuoted(output), "unknown option --zoom", output},
         {shellQuoted(glow), "wants an INPUT and an OUTPUT file", output},
@@ -167,7 +171,7 @@ TEST_F(PictrimCut, FailuresSayWhyExitWithOneAndWriteNothing)
         EXPECT_FALSE(fs::exists(c.written)) << c.arguments;
     }
     // Nothing but the inputs is left in the folder: no temporary files either.
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder / ""), fs::directory_iterator()), 4);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / ""), fs::directory_iterator()), 5);
 }
 
 TEST_F(PictrimCut, AFailureLeavesAnExistingOutputAsItWas)
@@ -185,6 +189,14 @@ TEST_F(PictrimCut, HelpPrintsTheUsage)
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(r.out.rfind("Usage: pictrim-cut [--area WxH] [--move DX,DY] [--convert 4:3-5:4|5:4-4:3] INPUT OUTPUT", 0),
               0u);
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(PictrimCut, VersionPrintsTheProjectVersion)
+{
+    Outcome r = run("--version");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, std::string("pictrim-cut ") + PICTRIM_PROJECT_VERSION + "\n");
     EXPECT_EQ(r.err, "");
 }
 
