@@ -48,6 +48,7 @@ std::string unknownExtension(std::string_view ext);     // "拡張子 .%s の画
 inline constexpr std::string_view emptyPicture = "画像がありません";
 inline constexpr std::string_view outOfMemory = "メモリが足りません";
 inline constexpr std::string_view wallpaperSettingFailed = "'TileWallpaper' の設定に失敗しました";
+inline constexpr std::string_view unsupportedClipboard = "未対応のｸﾘｯﾌﾟﾎﾞｰﾄﾞ ﾃﾞｰﾀです";
 }  // namespace messages
 
 }  // namespace picture

@@ -4,8 +4,12 @@
 #include <QImage>
 #include <optional>
 
+#include "picture/Error.h"
+
 #include "picture/Bitmap.h"
 #include "picture/Frame.h"
+
+class QMimeData;
 
 namespace platform {
 
@@ -18,6 +22,22 @@ QImage toClipboardImage(const picture::Bitmap& picture);
 // image's own memory. Throws picture::Error(InvalidGraphic) for a region
 // beyond the picture bounds.
 QImage toClipboardImage(const picture::Bitmap& picture, const picture::FrameState& frame);
+
+// What the clipboard offers Paste: a picture, or picture data it cannot
+// take, or nothing (no picture data at all: text alone, an empty clipboard).
+struct ClipboardPicture {
+    QImage image;
+    std::optional<picture::Error> refusal;
+
+    bool offersNothing() const { return image.isNull() && !refusal; }
+};
+
+// The picture the clipboard data holds, read with Qt's image allocation limit
+// raised so that every picture within the program's bounds can be read. Data
+// named as a picture refuses with Error(InvalidGraphic) when its picture is
+// beyond the bounds and with the unsupported-clipboard message when it
+// cannot be decoded.
+ClipboardPicture readClipboardPicture(const QMimeData* offered);
 
 // A clipboard picture (QClipboard::image()) in the display format: 24 bits,
 // rows bottom-up, the 40-byte header, no palette. A picture with transparency
