@@ -7,16 +7,18 @@
 // Goal: every ratio at most 1.5.
 #include <QApplication>
 #include <QImage>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
-#include "MedianTime.h"
 #include "PictureView.h"
 #include "picture/Bitmap.h"
 
 namespace {
 
-constexpr int runs = 9;
+constexpr int runs = 15;
 constexpr int viewWidth = 1600;
 constexpr int viewHeight = 1200;
 
@@ -36,9 +38,18 @@ picture::Bitmap filledPicture(int32_t width, int32_t height, uint16_t bits)
     return bitmap;
 }
 
-double repaintMilliseconds(PictureView& view, QImage& target)
+double median(std::vector<double> times)
 {
-    return medianMilliseconds(runs, [&] { view.render(&target); });
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    return times[times.size() / 2];
+}
+
+double repaintMilliseconds(PictureView& view, QImage& target, std::vector<double>& times)
+{
+    const auto start = std::chrono::steady_clock::now();
+    view.render(&target);
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    return times.back();
 }
 
 }  // namespace
@@ -48,25 +59,32 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    PictureView view;
-    view.setFixedSize(viewWidth, viewHeight);
+    PictureView reference, view;
+    for (PictureView* v : {&reference, &view})
+        v->setFixedSize(viewWidth, viewHeight);
     QImage target(viewWidth, viewHeight, QImage::Format_RGB32);
 
-    std::printf("full repaint of a %d x %d view; median of %d runs; ratio to the 24-bit repaint (goal <= 1.5)\n",
+    std::printf("full repaint of a %d x %d view; median of %d runs, each alternating with the 24-bit repaint;\n"
+                "ratio to the 24-bit repaint (goal <= 1.5)\n",
                 viewWidth, viewHeight, runs);
     for (int scale : {100, 25}) {
         const int32_t width = viewWidth * 100 / scale, height = viewHeight * 100 / scale;
-        double reference = 0;
-        for (uint16_t bits : {24, 1, 4, 8, 16, 32}) {
+        const picture::Bitmap full = filledPicture(width, height, 24);
+        reference.showBitmap(&full);
+        for (uint16_t bits : {1, 4, 8, 16, 32}) {
             const picture::Bitmap bitmap = filledPicture(width, height, bits);
             view.showBitmap(&bitmap);
-            const double took = repaintMilliseconds(view, target);
+            std::vector<double> referenceTimes, times;
+            for (int run = 0; run < runs; ++run) {
+                repaintMilliseconds(reference, target, referenceTimes);
+                repaintMilliseconds(view, target, times);
+            }
             view.showBitmap(nullptr);
-            if (bits == 24)
-                reference = took;
-            std::printf("at %3d %% (%d x %d), %2u bits: %7.2f ms   ratio %.2f\n", scale, width, height, unsigned(bits),
-                        took, took / reference);
+            const double took = median(times), referenceTook = median(referenceTimes);
+            std::printf("at %3d %% (%d x %d), %2u bits: %7.2f ms   24 bits: %7.2f ms   ratio %.2f\n", scale, width,
+                        height, unsigned(bits), took, referenceTook, took / referenceTook);
         }
+        reference.showBitmap(nullptr);
     }
     return 0;
 }
