@@ -28,8 +28,9 @@ namespace {
 
 const char* const openFilter =
     "ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)|*.BMP|JPEGﾌｧｲﾙ(*jpeg, *.jpg)|*.JPEG;*.JPG|"
-    "すべての壁紙(*.bmp,*.jpeg.*.jpg)|*.BMP;*.JPEG;*.JPG";
-const char* const saveFilter = "ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)|*.bmp|JPEGﾌｧｲﾙ(*.jpg)|*.jpg";
+    "すべての壁紙(*.bmp,*.jpeg.*.jpg)|*.BMP;*.JPEG;*.JPG|"
+    "その他の画像(*.png;*.webp;*.tif;*.tiff;*.gif;*.heic;*.heif)|*.PNG;*.WEBP;*.TIF;*.TIFF;*.GIF;*.HEIC;*.HEIF";
+const char* const saveFilter = "ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)|*.bmp|JPEGﾌｧｲﾙ(*.jpg)|*.jpg|PNGﾌｧｲﾙ(*.png)|*.png";
 
 QString text(const char* utf8)
 {

@@ -1,7 +1,9 @@
 // TMainForm: File > Open. A name ending in "bmp" takes the bitmap road and
-// keeps the file's own pixel format; every other name takes the JPEG road,
-// where a file that is no readable JPEG opens as an empty document without
-// a message. The system clipboard is never touched.
+// keeps the file's own pixel format; a PNG, WebP, TIFF, GIF or HEIF name
+// takes that format's reader, whose failures are reported like the bitmap
+// road's; every other name takes the JPEG road, where a file that is no
+// readable JPEG opens as an empty document without a message. The system
+// clipboard is never touched.
 #include <QFile>
 
 #include "ChildWin.h"
@@ -17,7 +19,8 @@ using picture::Error;
 using picture::ErrorKind;
 
 // On the JPEG road an extension no reader takes (.ico, .wmf and .emf among
-// them) and a header that cannot be read are passed over: the picture stays empty.
+// them) and a header that cannot be read are passed over: the picture stays
+// empty. The other readers never raise these two.
 Bitmap readForOpen(const std::string& path, bool bitmapRoad)
 {
     try {

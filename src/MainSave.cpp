@@ -1,5 +1,6 @@
 // TMainForm: saving pictures and making them the desktop wallpaper. A name
-// ending in "bmp" is written as BMP, every other name as JPEG. The picture is
+// ending in "bmp" is written as BMP, a name ending in ".png" as PNG, every
+// other name as JPEG. The picture is
 // written without its selection frame, and through a temporary file renamed
 // over the target, so a failed save leaves the file on disk as it was.
 #include <QFile>

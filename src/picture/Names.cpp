@@ -62,6 +62,8 @@ std::string completeSaveName(std::string_view name, int filterIndex)
         return ChangeFileExt(name, ".bmp");
     if (filterIndex == jpegFilterIndex)
         return ChangeFileExt(name, ".jpg");
+    if (filterIndex == pngFilterIndex)
+        return ChangeFileExt(name, ".png");
     return std::string(name);
 }
 

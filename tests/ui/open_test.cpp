@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <sys/stat.h>
@@ -175,9 +176,9 @@ TEST_F(OpenCommand, EveryFailureLeavesItsOwnState)
         {"bitmap: not a bitmap", fileNamed("text.bmp", text), u("ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です."), false},
         {"bitmap: cut off in its headers", fileNamed("cut.bmp", bmpHeaderOnly), u("ｽﾄﾘｰﾑからの読み込みｴﾗｰ."), false},
         {"bitmap: ends in bmp, no extension", fileNamed("photobmp", text), u("拡張子 . の画像形式は処理できません."), false},
-        {"jpeg: extension not in the table", fileNamed("picture.gif", text), reported, true},
+        {"jpeg: extension not in the table", fileNamed("picture.pcx", text), reported, true},
         {"jpeg: no extension", fileNamed("picture", text), reported, true},
-        {"jpeg: unknown extension, no such file", missing + ".png", reported, true},
+        {"jpeg: unknown extension, no such file", missing + ".pcx", reported, true},
         {"jpeg: icon", fileNamed("picture.ico", text), reported, true},
         {"jpeg: metafile", fileNamed("picture.wmf", text), reported, true},
         {"jpeg: enhanced metafile", fileNamed("picture.emf", text), reported, true},
@@ -189,6 +190,9 @@ TEST_F(OpenCommand, EveryFailureLeavesItsOwnState)
         {"jpeg: a FIFO", fifoNamed("pipe.jpg"), u("ﾌｧｲﾙ ") + folder.filePath("pipe.jpg") + u(" は開けません."), false},
         {"jpeg: empty file", fileNamed("empty.jpg", QByteArray()),
          QStringLiteral("JPEG error #%1.").arg(JERR_INPUT_EMPTY), false},
+        {"png: not a PNG", fileNamed("text.PNG", text), u("ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です."), false},
+        {"gif: cut off in its header", fileNamed("cut.gif", "GIF89a"), u("ｽﾄﾘｰﾑからの読み込みｴﾗｰ."), false},
+        {"heic: cannot be opened", missing + ".heic", u("ﾌｧｲﾙ ") + missing + u(".heic は開けません."), false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -251,9 +255,43 @@ TEST_F(OpenCommand, TheClipboardIsNeverTouched)
 TEST_F(OpenCommand, TheDialogStartsOnTheThirdFilterEntry)
 {
     EXPECT_EQ(form->OpenDialog.FilterIndex, 3);
-    ASSERT_EQ(form->OpenDialog.filters.size(), 3u);
+    ASSERT_GE(form->OpenDialog.filters.size(), 3u);
     EXPECT_EQ(form->OpenDialog.filters[0].text, u("ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)"));
     EXPECT_EQ(form->OpenDialog.filters[1].text, u("JPEGﾌｧｲﾙ(*jpeg, *.jpg)"));
     EXPECT_EQ(form->OpenDialog.filters[2].text, u("すべての壁紙(*.bmp,*.jpeg.*.jpg)"));
     EXPECT_EQ(form->OpenDialog.filters[2].patterns, (QStringList{"*.BMP", "*.JPEG", "*.JPG"}));
+}
+
+TEST_F(OpenCommand, TheFourthFilterEntryListsTodaysPictureFiles)
+{
+    ASSERT_EQ(form->OpenDialog.filters.size(), 4u);
+    EXPECT_EQ(form->OpenDialog.filters[3].text, u("その他の画像(*.png;*.webp;*.tif;*.tiff;*.gif;*.heic;*.heif)"));
+    EXPECT_EQ(form->OpenDialog.filters[3].patterns,
+              (QStringList{"*.PNG", "*.WEBP", "*.TIF", "*.TIFF", "*.GIF", "*.HEIC", "*.HEIF"}));
+}
+
+// A PNG written by Qt opens with Qt's pixels, in its own palette, and leaves
+// the wallpaper items as the JPEG road does.
+TEST_F(OpenCommand, PngOpensThroughItsOwnReader)
+{
+    QImage written(37, 5, QImage::Format_Indexed8);
+    written.setColorTable({qRgb(10, 20, 30), qRgb(200, 100, 0), qRgb(0, 255, 7)});
+    for (int y = 0; y < written.height(); ++y)
+        for (int x = 0; x < written.width(); ++x)
+            written.setPixel(x, y, uint((x + y) % 3));
+    const QString path = folder.filePath(QStringLiteral("drawing.Png"));
+    ASSERT_TRUE(written.save(path, "PNG"));
+    TMDIChild* doc = open(path);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(fake.errors.empty());
+    EXPECT_EQ(doc->clientSize(), QSize(37, 5));
+    expectShownAt100(*form, *doc);
+    EXPECT_FALSE(form->mWP->isEnabled());
+    ASSERT_EQ(doc->Picture().bitsPerPixel(), 8);
+    for (int y = 0; y < written.height(); ++y) {
+        for (int x = 0; x < written.width(); ++x) {
+            const picture::PaletteEntry& shown = doc->Picture().palette.at(doc->Picture().row(y)[x]);
+            ASSERT_EQ(qRgb(shown.red, shown.green, shown.blue), written.pixel(x, y)) << x << "," << y;
+        }
+    }
 }
