@@ -23,5 +23,5 @@ void FrameReadoutLabel::follow(QMdiSubWindow*)
 void FrameReadoutLabel::showFrame()
 {
     const auto* doc = qobject_cast<TMDIChild*>(documents_->currentSubWindow());
-    setText(doc ? QString::fromStdString(picture::frameReadout(doc->Frame)) : QString());
+    setText(doc ? QString::fromStdString(picture::frameReadout(doc->Frame())) : QString());
 }

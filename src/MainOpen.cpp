@@ -35,21 +35,23 @@ Bitmap readForOpen(const std::string& path, bool bitmapRoad)
 
 }  // namespace
 
+void TMainForm::showNewPicture(TMDIChild& doc, picture::Bitmap&& bitmap)
+{
+    doc.showNewPicture(std::move(bitmap));
+    ShowZoomIndicator(doc.Zoom());
+}
+
 void TMainForm::FileOpenItemClick()
 {
     if (!outside_.executeDialog(this, OpenDialog))
         return;
     NewChild(OpenDialog.FileName);
-    if (TMDIChild* doc = ActiveMDIChild()) {
-        const std::string path = QFile::encodeName(OpenDialog.FileName).toStdString();
-        const bool bitmapRoad = picture::IsBitmapName(path);
-        doc->setPicture(readForOpen(path, bitmapRoad));
-        doc->setClientSize(doc->Picture.width(), doc->Picture.height());
-        if (bitmapRoad) {
-            mWP->setEnabled(true);
-            mTile->setEnabled(true);
-        }
-        doc->Frame.Zoom = 100;
-    }
-    ShowZoomIndicator(100);
+    TMDIChild* doc = ActiveMDIChild();
+    if (!doc)
+        return;
+    const std::string path = doc->filePath();
+    const bool bitmapRoad = picture::IsBitmapName(path);
+    showNewPicture(*doc, readForOpen(path, bitmapRoad));
+    if (bitmapRoad)
+        setWallpaperItems(true);
 }

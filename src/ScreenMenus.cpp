@@ -14,7 +14,7 @@ QString text(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-QString sizeText(picture::ScreenSize size)
+QString sizeText(picture::FramePreset size)
 {
     return QString::fromStdString(picture::sizeCaption(size));
 }
@@ -105,16 +105,16 @@ void ScreenMenus::listCurrentScreens()
     }
     if (monitors.size() < 2)
         return;
-    const picture::ScreenSize span = picture::desktopSpan(monitors);
+    const picture::FramePreset span = picture::desktopSpan(monitors);
     addSizeItem(CurrentScreens, span, sizeText(span) + text(" (ﾃﾞｽｸﾄｯﾌﾟ全体)(&D)"),
                 text("すべてのﾓﾆﾀｰを合わせたﾃﾞｽｸﾄｯﾌﾟ全体の大きさで範囲を指定"));
 }
 
-QAction* ScreenMenus::addSizeItem(QMenu* menu, picture::ScreenSize size, const QString& caption, const QString& hint)
+QAction* ScreenMenus::addSizeItem(QMenu* menu, picture::FramePreset size, const QString& caption, const QString& hint)
 {
     QAction* item = menu->addAction(caption);
     item->setStatusTip(hint);
     item->setEnabled(like_->isEnabled());
-    connect(item, &QAction::triggered, this, [this, size] { place_(size.width, size.height); });
+    connect(item, &QAction::triggered, this, [this, size] { place_(size); });
     return item;
 }

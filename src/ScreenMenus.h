@@ -3,7 +3,6 @@
 // every monitor connected now, at its size in device pixels (and the whole
 // desktop when several make it up), and the sizes current screens come in.
 #include <QObject>
-#include <cstdint>
 #include <functional>
 
 #include "picture/ScreenSizes.h"
@@ -15,7 +14,7 @@ class QScreen;
 class ScreenMenus : public QObject {
     Q_OBJECT
 public:
-    using Place = std::function<void(int32_t width, int32_t height)>;
+    using Place = std::function<void(picture::FramePreset size)>;
 
     // Adds both submenus at the end of area. Their items place a frame of
     // their size through place, and are enabled exactly when the preset item
@@ -30,7 +29,7 @@ public:
     void listCurrentScreens();
 
 private:
-    QAction* addSizeItem(QMenu* menu, picture::ScreenSize size, const QString& caption, const QString& hint);
+    QAction* addSizeItem(QMenu* menu, picture::FramePreset size, const QString& caption, const QString& hint);
     void watch(QScreen* screen);
 
     QAction* like_;

@@ -163,7 +163,6 @@ Options parseArguments(int argc, char** argv)
 picture::FrameState placeFrame(const Options& options, const picture::Bitmap& source)
 {
     picture::FrameState frame;
-    frame.Zoom = 100;
     if (!options.area)
         return frame;
     picture::PictureSize size{source.width(), source.height()};
@@ -171,7 +170,7 @@ picture::FrameState placeFrame(const Options& options, const picture::Bitmap& so
     frame.HasSelection = true;
     if (options.move) {
         picture::frameMouseDown(frame, picture::MouseButton::Left, 0, 0);
-        if (auto moved = picture::frameMouseMove(frame, options.move->first, options.move->second, size))
+        if (auto moved = picture::frameMouseMove(frame, 100, options.move->first, options.move->second, size))
             frame.Selection = *moved;
         picture::frameMouseUp(frame);
     }

@@ -6,6 +6,9 @@
 
 namespace picture {
 
+// True when the two are equal but for the case of ASCII letters.
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 // True when the last three bytes of the name are "bmp" in any ASCII case: the
 // whole name counts, not an extension after a dot ("photobmp" passes,
 // "photo.bmp.jpg" does not). This alone chooses BMP or JPEG everywhere.

@@ -4,10 +4,10 @@
 
 namespace picture {
 
-ScreenSize desktopSpan(std::span<const ScreenArea> monitors)
+FramePreset desktopSpan(std::span<const ScreenArea> monitors)
 {
     if (monitors.empty())
-        return {};
+        return {0, 0};
     int64_t left = monitors[0].x, top = monitors[0].y;
     int64_t right = left + monitors[0].width, bottom = top + monitors[0].height;
     for (const ScreenArea& m : monitors) {
@@ -19,7 +19,7 @@ ScreenSize desktopSpan(std::span<const ScreenArea> monitors)
     return {int32_t(right - left), int32_t(bottom - top)};
 }
 
-std::string sizeCaption(ScreenSize size)
+std::string sizeCaption(FramePreset size)
 {
     return std::to_string(size.width) + "*" + std::to_string(size.height);
 }

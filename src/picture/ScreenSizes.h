@@ -7,14 +7,9 @@
 #include <span>
 #include <string>
 
+#include "FramePresets.h"
+
 namespace picture {
-
-struct ScreenSize {
-    int32_t width = 0;
-    int32_t height = 0;
-
-    friend bool operator==(const ScreenSize&, const ScreenSize&) = default;
-};
 
 // One monitor's place on the desktop.
 struct ScreenArea {
@@ -27,7 +22,7 @@ struct ScreenArea {
 };
 
 struct WideScreen {
-    ScreenSize size;
+    FramePreset size;
     const char* aspect;  // the shape it is sold as
 };
 
@@ -47,9 +42,9 @@ inline constexpr std::array<WideScreen, 11> wideScreens{{
 }};
 
 // The smallest area holding every monitor; empty for no monitors.
-ScreenSize desktopSpan(std::span<const ScreenArea> monitors);
+FramePreset desktopSpan(std::span<const ScreenArea> monitors);
 
 // "W*H", as the preset captions write a size.
-std::string sizeCaption(ScreenSize size);
+std::string sizeCaption(FramePreset size);
 
 }  // namespace picture

@@ -13,16 +13,15 @@
 using picture::ArrowKey;
 using picture::FrameState;
 using picture::PictureSize;
-using picture::Rect;
+using picture::FrameRect;
 using picture::ScreenArea;
-using picture::ScreenSize;
+using picture::FramePreset;
 
 namespace {
 
-FrameState framed(Rect selection, int32_t zoom = 100)
+FrameState framed(FrameRect selection)
 {
     FrameState f;
-    f.Zoom = zoom;
     f.PresetRect = {0, 0, 1920, 1080};
     picture::UpdateAspect(f);
     f.Selection = selection;
@@ -35,7 +34,7 @@ TEST(ScreenSizes, DesktopSpanIsTheBoxAroundEveryMonitor)
     struct Case {
         const char* what;
         std::vector<ScreenArea> monitors;
-        ScreenSize span;
+        FramePreset span;
     } cases[] = {
         {"none", {}, {0, 0}},
         {"one", {{0, 0, 2560, 1440}}, {2560, 1440}},
@@ -45,23 +44,26 @@ TEST(ScreenSizes, DesktopSpanIsTheBoxAroundEveryMonitor)
         {"a gap between them", {{0, 0, 1280, 1024}, {1380, 100, 1280, 1024}}, {2660, 1124}},
         {"listed out of order", {{3840, 0, 1920, 1080}, {0, 0, 3840, 2160}}, {5760, 2160}},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(picture::desktopSpan(c.monitors), c.span) << c.what;
+    for (const Case& c : cases) {
+        const FramePreset span = picture::desktopSpan(c.monitors);
+        EXPECT_EQ(span.width, c.span.width) << c.what;
+        EXPECT_EQ(span.height, c.span.height) << c.what;
+    }
 }
 
 TEST(FrameKeys, ArrowKeysMoveOneOrTenPicturePixelsThroughTheMoveStep)
 {
     const PictureSize picture{3000, 2000};
-    const Rect inside{500, 400, 2419, 1479};
-    const Rect atTopLeft{0, 0, 1919, 1079};
-    const Rect atBottomRight{1080, 920, 2999, 1999};
-    const Rect overhanging{-460, -190, 1459, 889};  // 1920*1080 on a 1000 x 700 picture
+    const FrameRect inside{500, 400, 2419, 1479};
+    const FrameRect atTopLeft{0, 0, 1919, 1079};
+    const FrameRect atBottomRight{1080, 920, 2999, 1999};
+    const FrameRect overhanging{-460, -190, 1459, 889};  // 1920*1080 on a 1000 x 700 picture
     struct Case {
         const char* what;
-        Rect from;
+        FrameRect from;
         ArrowKey key;
         bool tenfold;
-        Rect to;
+        FrameRect to;
         PictureSize on;
     } cases[] = {
         {"left", inside, ArrowKey::Left, false, {499, 400, 2418, 1479}, picture},
@@ -82,20 +84,15 @@ TEST(FrameKeys, ArrowKeysMoveOneOrTenPicturePixelsThroughTheMoveStep)
         EXPECT_EQ(picture::frameKeyStep(framed(c.from), c.key, c.tenfold, c.on), c.to) << c.what;
 }
 
-TEST(FrameKeys, StepIsInPicturePixelsWhateverTheZoomAndNothingWithoutAFrame)
+TEST(FrameKeys, NothingWithoutAFrame)
 {
-    const PictureSize picture{3000, 2000};
-    EXPECT_EQ(picture::frameKeyStep(framed({500, 400, 2419, 1479}, 25), ArrowKey::Right, true, picture),
-              (Rect{510, 400, 2429, 1479}));
-    FrameState none;
-    none.Zoom = 100;
-    EXPECT_FALSE(picture::frameKeyStep(none, ArrowKey::Right, false, picture));
+    EXPECT_FALSE(picture::frameKeyStep(FrameState{}, ArrowKey::Right, false, {3000, 2000}));
 }
 
 TEST(FrameReadout, SizeAndPlaceInPicturePixels)
 {
     struct Case {
-        Rect frame;
+        FrameRect frame;
         const char* text;
     } cases[] = {
         {{312, 40, 2231, 1119}, "1920*1080 (312, 40)"},

@@ -72,7 +72,7 @@ protected:
 // The state a finished open leaves: the zoom indicator for 100 %.
 void expectShownAt100(TMainForm& form, TMDIChild& doc)
 {
-    EXPECT_EQ(doc.Frame.Zoom, 100);
+    EXPECT_EQ(doc.Zoom(), 100);
     EXPECT_EQ(form.StaticText1->text(), QStringLiteral("100%"));
     EXPECT_FALSE(form.mLarge->isEnabled());
     EXPECT_TRUE(form.mSmall->isEnabled());
@@ -86,7 +86,7 @@ TEST_F(OpenCommand, BitmapKeepsItsOwnFormatAndEnablesTheWallpaperItems)
     ASSERT_NE(doc, nullptr);
     EXPECT_TRUE(fake.errors.empty());
     EXPECT_EQ(doc->windowTitle(), paletteBmp);
-    EXPECT_EQ(doc->Picture.bitsPerPixel(), 8);
+    EXPECT_EQ(doc->Picture().bitsPerPixel(), 8);
     EXPECT_EQ(doc->clientSize(), QSize(227, 149));
     expectShownAt100(*form, *doc);
     EXPECT_TRUE(form->mWP->isEnabled());
@@ -102,7 +102,7 @@ TEST_F(OpenCommand, JpegComesIn24BitsAndLeavesTheWallpaperItemsAsTheyWere)
         TMDIChild* doc = open(colourJpeg);
         ASSERT_NE(doc, nullptr);
         EXPECT_TRUE(fake.errors.empty());
-        EXPECT_EQ(doc->Picture.bitsPerPixel(), 24);
+        EXPECT_EQ(doc->Picture().bitsPerPixel(), 24);
         EXPECT_EQ(doc->clientSize(), QSize(227, 149));
         expectShownAt100(*form, *doc);
         // The JPEG road leaves them alone; the new window's activation has
@@ -113,10 +113,10 @@ TEST_F(OpenCommand, JpegComesIn24BitsAndLeavesTheWallpaperItemsAsTheyWere)
 
     // Gray files as the display shows them: 24 bits, each pixel gray.
     TMDIChild* gray = open(grayJpeg);
-    ASSERT_EQ(gray->Picture.bitsPerPixel(), 24);
-    EXPECT_TRUE(gray->Picture.palette.empty());
-    const uint8_t* row = gray->Picture.row(gray->Picture.height() / 2);
-    for (int x = 0; x < gray->Picture.width(); ++x)
+    ASSERT_EQ(gray->Picture().bitsPerPixel(), 24);
+    EXPECT_TRUE(gray->Picture().palette.empty());
+    const uint8_t* row = gray->Picture().row(gray->Picture().height() / 2);
+    for (int x = 0; x < gray->Picture().width(); ++x)
         ASSERT_TRUE(row[3 * x] == row[3 * x + 1] && row[3 * x + 1] == row[3 * x + 2]) << x;
 }
 
@@ -149,10 +149,10 @@ TEST_F(OpenCommand, TheLastThreeCharactersOfTheNameChooseTheRoad)
         if (*c.error) {
             ASSERT_EQ(fake.errors.size(), 1u);
             EXPECT_EQ(fake.errors[0], u(c.error));
-            EXPECT_TRUE(doc->Picture.empty());
+            EXPECT_TRUE(doc->Picture().empty());
         } else {
             EXPECT_TRUE(fake.errors.empty());
-            EXPECT_EQ(doc->Picture.bitsPerPixel(), c.bitsPerPixel);
+            EXPECT_EQ(doc->Picture().bitsPerPixel(), c.bitsPerPixel);
         }
     }
 }
@@ -205,7 +205,7 @@ TEST_F(OpenCommand, EveryFailureLeavesItsOwnState)
         TMDIChild* doc = open(row.path);
         ASSERT_NE(doc, nullptr);
         EXPECT_EQ(doc->windowTitle(), row.path);
-        EXPECT_TRUE(doc->Picture.empty());
+        EXPECT_TRUE(doc->Picture().empty());
         // Set when the new window became active, from its caption alone.
         const bool bitmapName = row.path.endsWith(QStringLiteral("bmp"), Qt::CaseInsensitive);
         EXPECT_EQ(form->mWP->isEnabled(), bitmapName);
@@ -219,7 +219,7 @@ TEST_F(OpenCommand, EveryFailureLeavesItsOwnState)
             expectShownAt100(*form, *doc);
         } else {
             EXPECT_EQ(doc->clientSize(), QSize(451, 325));
-            EXPECT_EQ(doc->Frame.Zoom, 0);
+            EXPECT_EQ(doc->Zoom(), 0);
             EXPECT_TRUE(form->StaticText1->text().isEmpty());  // a window at Zoom 0 shows no scale
             EXPECT_TRUE(form->mLarge->isEnabled());
             EXPECT_TRUE(form->mSmall->isEnabled());
@@ -287,10 +287,10 @@ TEST_F(OpenCommand, PngOpensThroughItsOwnReader)
     EXPECT_EQ(doc->clientSize(), QSize(37, 5));
     expectShownAt100(*form, *doc);
     EXPECT_FALSE(form->mWP->isEnabled());
-    ASSERT_EQ(doc->Picture.bitsPerPixel(), 8);
+    ASSERT_EQ(doc->Picture().bitsPerPixel(), 8);
     for (int y = 0; y < written.height(); ++y) {
         for (int x = 0; x < written.width(); ++x) {
-            const picture::PaletteEntry& shown = doc->Picture.palette.at(doc->Picture.row(y)[x]);
+            const picture::PaletteEntry& shown = doc->Picture().palette.at(doc->Picture().row(y)[x]);
             ASSERT_EQ(qRgb(shown.red, shown.green, shown.blue), written.pixel(x, y)) << x << "," << y;
         }
     }

@@ -239,23 +239,23 @@ TEST_F(SaveCommands, TheFrameIsNotWrittenAndIsStillShownAfterwards)
 {
     TMDIChild* doc = showPicture(patterned(200, 150), QStringLiteral("New Image"));
     placeFrame(doc, {20, 10, 179, 129});
-    const std::vector<uint8_t> shown = pixelBytes(doc->Picture);
+    const std::vector<uint8_t> shown = pixelBytes(doc->Picture());
 
     fake.dialogAnswers = {pathIn("framed")};
     run(&TMainForm::FileSaveAsItemClick);
     QImage read(pathIn("framed.bmp"), "BMP");
     ASSERT_EQ(read.size(), QSize(200, 150));
     EXPECT_EQ(firstDifference(read, patternColour), "");
-    EXPECT_EQ(pixelBytes(doc->Picture), shown);
+    EXPECT_EQ(pixelBytes(doc->Picture()), shown);
 
     fake.dialogAnswers = {pathIn("framed.jpg")};
     run(&TMainForm::FileSaveAsItemClick);
     EXPECT_EQ(contentsOf(pathIn("framed.jpg")), cjpegOfPattern(200, 150));
-    EXPECT_EQ(pixelBytes(doc->Picture), shown);
+    EXPECT_EQ(pixelBytes(doc->Picture()), shown);
 
     // Still a frame like any other: erasing it gives the plain picture back.
-    picture::DrawFrame(doc->Frame, doc->Picture);
-    EXPECT_EQ(pixelBytes(doc->Picture), pixelBytes(patterned(200, 150)));
+    doc->DrawFrame();
+    EXPECT_EQ(pixelBytes(doc->Picture()), pixelBytes(patterned(200, 150)));
     EXPECT_TRUE(fake.errors.empty());
 }
 

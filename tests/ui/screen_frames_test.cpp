@@ -16,7 +16,7 @@
 
 namespace {
 
-using picture::Rect;
+using picture::FrameRect;
 using testdoc::samePixels;
 using testdoc::withOutline;
 
@@ -160,9 +160,9 @@ TEST_F(ScreenFrames, ItemsEnableAndPlaceTheirFramesWithTheOtherAreaItems)
 
 struct Placement {
     const char* size;
-    Rect small;  // on 1000 x 700
-    Rect large;  // on 6000 x 4000
-    Rect odd;    // on 2561 x 1441
+    FrameRect small;  // on 1000 x 700
+    FrameRect large;  // on 6000 x 4000
+    FrameRect odd;    // on 2561 x 1441
 };
 
 const Placement placements[] = {
@@ -183,18 +183,18 @@ TEST_F(ScreenFrames, EveryWideSizePlacesItsFrameCentredLikeThePresets)
 {
     struct Picture {
         int32_t width, height;
-        Rect Placement::*placed;
+        FrameRect Placement::*placed;
     } pictures[] = {{1000, 700, &Placement::small}, {6000, 4000, &Placement::large}, {2561, 1441, &Placement::odd}};
     for (const Picture& p : pictures) {
         open(p.width, p.height);
         for (const Placement& row : placements) {
             SCOPED_TRACE(std::string(row.size) + " on " + std::to_string(p.width));
             item(wideScreens(), QString::fromLatin1(row.size))->trigger();
-            EXPECT_TRUE(doc->Frame.HasSelection);
-            EXPECT_EQ(doc->Frame.Selection, row.*p.placed);
+            EXPECT_TRUE(doc->Frame().HasSelection);
+            EXPECT_EQ(doc->Frame().Selection, row.*p.placed);
         }
         // Drawn in XOR like any frame, every earlier one erased.
-        EXPECT_TRUE(samePixels(doc->Picture, withOutline(original, placements[std::size(placements) - 1].*p.placed)));
+        EXPECT_TRUE(samePixels(doc->Picture(), withOutline(original, placements[std::size(placements) - 1].*p.placed)));
         doc->close();
         settle();
     }
@@ -216,21 +216,21 @@ TEST_F(ScreenFrames, RightDragsKeepTheWideAspects)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.size);
         item(wideScreens(), QString::fromLatin1(row.size))->trigger();
-        const Rect placed = doc->Frame.Selection;
+        const FrameRect placed = doc->Frame().Selection;
         rightDrag({300, 200}, -100);
-        const Rect s = doc->Frame.Selection;
-        EXPECT_EQ((Rect{placed.Left, placed.Top, placed.Right - 100, placed.Top + row.rows - 1}), s);
+        const FrameRect s = doc->Frame().Selection;
+        EXPECT_EQ((FrameRect{placed.Left, placed.Top, placed.Right - 100, placed.Top + row.rows - 1}), s);
     }
 }
 
 TEST_F(ScreenFrames, ArrowKeysMoveTheFrameLikeADragAndStopAtTheEdges)
 {
     open(2561, 1441);
-    const Rect before = doc->Frame.Selection;
+    const FrameRect before = doc->Frame().Selection;
     key(Qt::Key_Right);  // no frame: nothing moves, nothing is drawn
-    EXPECT_FALSE(doc->Frame.HasSelection);
-    EXPECT_EQ(doc->Frame.Selection, before);
-    EXPECT_TRUE(samePixels(doc->Picture, original));
+    EXPECT_FALSE(doc->Frame().HasSelection);
+    EXPECT_EQ(doc->Frame().Selection, before);
+    EXPECT_TRUE(samePixels(doc->Picture(), original));
 
     item(wideScreens(), u("1920*1080"))->trigger();  // (320, 180)-(2239, 1259)
     key(Qt::Key_Right);
@@ -238,30 +238,30 @@ TEST_F(ScreenFrames, ArrowKeysMoveTheFrameLikeADragAndStopAtTheEdges)
     key(Qt::Key_Left, Qt::ShiftModifier);
     key(Qt::Key_Left, Qt::ShiftModifier);
     key(Qt::Key_Up);
-    EXPECT_EQ(doc->Frame.Selection, (Rect{301, 189, 2220, 1268}));
-    EXPECT_TRUE(samePixels(doc->Picture, withOutline(original, doc->Frame.Selection)));
+    EXPECT_EQ(doc->Frame().Selection, (FrameRect{301, 189, 2220, 1268}));
+    EXPECT_TRUE(samePixels(doc->Picture(), withOutline(original, doc->Frame().Selection)));
 
     // 2560*1440 leaves one column and one row: one step each way, then it is held.
     item(wideScreens(), u("2560*1440"))->trigger();
     key(Qt::Key_Right, Qt::ShiftModifier);
-    EXPECT_EQ(doc->Frame.Selection, (Rect{1, 0, 2560, 1439}));
+    EXPECT_EQ(doc->Frame().Selection, (FrameRect{1, 0, 2560, 1439}));
     key(Qt::Key_Down);
     key(Qt::Key_Down);
     key(Qt::Key_Right);
-    EXPECT_EQ(doc->Frame.Selection, (Rect{1, 1, 2560, 1440}));
+    EXPECT_EQ(doc->Frame().Selection, (FrameRect{1, 1, 2560, 1440}));
     key(Qt::Key_Left);
     key(Qt::Key_Left);
     key(Qt::Key_Up, Qt::ShiftModifier);
-    EXPECT_EQ(doc->Frame.Selection, (Rect{0, 0, 2559, 1439}));
+    EXPECT_EQ(doc->Frame().Selection, (FrameRect{0, 0, 2559, 1439}));
 
     // At 50 % a key still steps one picture pixel; other modifiers are not ours.
     form->mSmallClick();
     key(Qt::Key_Right);
     key(Qt::Key_Right, Qt::ControlModifier);
     key(Qt::Key_Right, Qt::AltModifier);
-    EXPECT_EQ(doc->Frame.Selection, (Rect{1, 0, 2560, 1439}));
-    EXPECT_TRUE(samePixels(doc->Picture, withOutline(original, doc->Frame.Selection)));
-    EXPECT_TRUE(testdoc::viewShows(doc->Image1, doc->Picture, 2));
+    EXPECT_EQ(doc->Frame().Selection, (FrameRect{1, 0, 2560, 1439}));
+    EXPECT_TRUE(samePixels(doc->Picture(), withOutline(original, doc->Frame().Selection)));
+    EXPECT_TRUE(testdoc::viewShows(doc->Image1, doc->Picture(), 2));
 }
 
 TEST_F(ScreenFrames, ReadoutFollowsPresetsDragsKeysZoomAndTheActiveDocument)
@@ -324,9 +324,9 @@ TEST_F(TwoScreens, ListBothMonitorsAndTheDesktopInDevicePixels)
 
     open(6000, 4000);
     items[1]->trigger();
-    EXPECT_EQ(doc->Frame.Selection, (Rect{2040, 1460, 3959, 2539}));
+    EXPECT_EQ(doc->Frame().Selection, (FrameRect{2040, 1460, 3959, 2539}));
     items[2]->trigger();
-    EXPECT_EQ(doc->Frame.Selection, (Rect{760, 1280, 5239, 2719}));
+    EXPECT_EQ(doc->Frame().Selection, (FrameRect{760, 1280, 5239, 2719}));
     EXPECT_EQ(readout(), "4480*1440 (760, 1280)");
 }
 
