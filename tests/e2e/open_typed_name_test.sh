@@ -8,7 +8,7 @@ source "$(dirname "$0")/lib.sh"
 find_picture_origin
 
 SHOWN=$WORK/pictures/g
-mkdir -p "$SHOWN/sub" "$WORK/pictures/other"
+mkdir -p "$SHOWN/sub"
 cp "$TESTDATA/jpeg/testimg.bmp" "$SHOWN/a.bmp"
 cp "$TESTDATA/jpeg/testorig.jpg" "$SHOWN/C.JPG"
 cp "$TESTDATA/jpeg/testimgcrop.jpg" "$SHOWN/sub/e.jpg"
