@@ -25,7 +25,7 @@ sub/e.jpg|sub/e.jpg|124x92|$WORK/e.ppm
 a.bmp|a.bmp|227x149|$WORK/a.png
 "
 cd "$SHOWN"
-# Up presses on the file-type list, which starts at its last entry
+# Up presses on the file-type list, which starts at its third entry
 # (all wallpapers): 0 keeps it, 1 is JPEG, 2 is bitmap.
 for ups in 0 1 2; do
     while IFS='|' read -r typed file size reference; do
