@@ -21,6 +21,7 @@
 #include "ScreenMenus.h"
 #include "about.h"
 #include "picture/Error.h"
+#include "picture/Names.h"
 #include "picture/Zoom.h"
 #include "platform/ErrorBox.h"
 #include "platform/Fonts.h"
@@ -33,6 +34,12 @@ const char* const openFilter =
     "すべての壁紙(*.bmp,*.jpeg.*.jpg)|*.BMP;*.JPEG;*.JPG|"
     "その他の画像(*.png;*.webp;*.tif;*.tiff;*.gif;*.heic;*.heif)|*.PNG;*.WEBP;*.TIF;*.TIFF;*.GIF;*.HEIC;*.HEIF";
 const char* const saveFilter = "ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)|*.bmp|JPEGﾌｧｲﾙ(*.jpg)|*.jpg|PNGﾌｧｲﾙ(*.png)|*.png";
+
+// The open dialog starts on its "all wallpapers" entry.
+constexpr int allWallpapersFilterIndex = 3;
+// The form's font, and the smaller one of the preset buttons' captions.
+constexpr int formFontPixels = 12;
+constexpr int presetCaptionPixels = 11;
 
 QString text(const char* utf8)
 {
@@ -114,15 +121,15 @@ TMainForm::TMainForm(Outside outside, QWidget* parent)
     setWindowTitle(QStringLiteral("Pictrim"));
     // The Windows "Default" form font is the Japanese proportional Gothic.
     QFont formFont(text(fontname::msPGothic));
-    formFont.setPixelSize(12);
+    formFont.setPixelSize(formFontPixels);
     setFont(formFont);
 
     OpenDialog.mode = FileDialog::Mode::Open;
     OpenDialog.filters = parseDialogFilter(text(openFilter));
-    OpenDialog.FilterIndex = 3;
+    OpenDialog.FilterIndex = allWallpapersFilterIndex;
     SaveDialog.mode = FileDialog::Mode::Save;
     SaveDialog.filters = parseDialogFilter(text(saveFilter));
-    SaveDialog.FilterIndex = 1;
+    SaveDialog.FilterIndex = picture::bitmapFilterIndex;
 
     buildMenus();
     buildSpeedPanel();
@@ -288,7 +295,7 @@ void TMainForm::buildSpeedPanel()
             [this](UpDown::Button button) { runGuarded([&] { UpDown1Click(button); }); });
 
     QFont presetFont(text(fontname::msPGothic));
-    presetFont.setPixelSize(11);
+    presetFont.setPixelSize(presetCaptionPixels);
     auto presetButton = [&](QAction* command, QRect place, const char* caption) {
         auto* button = new SpeedButton(SpeedPanel, command);
         button->setGeometry(place);
