@@ -323,7 +323,11 @@ void TMainForm::runGuarded(const std::function<void()>& command)
         return;
     } catch (const std::bad_alloc&) {
         message = picture::messages::outOfMemory;
-    } catch (const std::exception& error) {  // picture::Error among them
+    } catch (const picture::Error& error) {
+        message = error.what();
+        if (!error.reason().empty())  // for whoever reads the log; the box keeps to the user's words
+            qWarning("%s (%s)", error.what(), error.reason().c_str());
+    } catch (const std::exception& error) {
         message = error.what();
     }
     outside_.showError(this, QString::fromStdString(withFullStop(message)));

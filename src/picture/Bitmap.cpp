@@ -1,6 +1,7 @@
 #include "Bitmap.h"
 
 #include <cstring>
+#include <string>
 
 #include "Error.h"
 
@@ -20,11 +21,16 @@ bool isSupportedDepth(int bitsPerPixel)
 
 void checkPictureBounds(int64_t width, int64_t height, int bitsPerPixel)
 {
-    bool fits = isSupportedDepth(bitsPerPixel) && width >= 0 && height >= 0 && width <= maxPictureSide &&
-                height <= maxPictureSide &&
-                uint64_t(Bitmap::strideFor(int32_t(width), uint16_t(bitsPerPixel))) * uint64_t(height) <= maxPixelBytes;
-    if (!fits)
-        throw Error(ErrorKind::InvalidGraphic, std::string(messages::invalidBitmap));
+    auto refuse = [](std::string reason) {
+        throw Error(ErrorKind::InvalidGraphic, std::string(messages::invalidBitmap), std::move(reason));
+    };
+    if (!isSupportedDepth(bitsPerPixel))
+        refuse(std::to_string(bitsPerPixel) + " bits per pixel");
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
+    if (width < 0 || height < 0 || width > maxPictureSide || height > maxPictureSide)
+        refuse(size + " beyond the largest side");
+    if (uint64_t(Bitmap::strideFor(int32_t(width), uint16_t(bitsPerPixel))) * uint64_t(height) > maxPixelBytes)
+        refuse(size + " at " + std::to_string(bitsPerPixel) + " bits beyond the largest picture");
 }
 
 size_t Bitmap::strideFor(int32_t width, uint16_t bitsPerPixel)

@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "BmpFormat.h"
@@ -16,14 +18,14 @@ namespace {
 
 using namespace bmp;
 
-[[noreturn]] void refuseAsInvalid()
+[[noreturn]] void refuseAsInvalid(std::string reason)
 {
-    throw Error(ErrorKind::InvalidGraphic, std::string(messages::invalidBitmap));
+    throw Error(ErrorKind::InvalidGraphic, std::string(messages::invalidBitmap), std::move(reason));
 }
 
-[[noreturn]] void refuseAsCutOff()
+[[noreturn]] void refuseAsCutOff(std::string_view part)
 {
-    throw Error(ErrorKind::ReadError, std::string(messages::streamRead));
+    throw Error(ErrorKind::ReadError, std::string(messages::streamRead), "the file ends inside the " + std::string(part));
 }
 
 // Bytes held in memory, read the way InputFile reads a file.
@@ -46,16 +48,17 @@ private:
     uint64_t position_ = 0;
 };
 
-// The bytes [offset, offset + length) of the input; a read error when it ends before.
+// The bytes [offset, offset + length) of the input, the named part of the
+// file; a read error when the input ends before.
 template <class Input>
-std::vector<uint8_t> requireBytes(Input& input, uint64_t offset, uint64_t length)
+std::vector<uint8_t> requireBytes(Input& input, uint64_t offset, uint64_t length, std::string_view part)
 {
     if (offset > input.size() || length > input.size() - offset)
-        refuseAsCutOff();
+        refuseAsCutOff(part);
     std::vector<uint8_t> bytes(static_cast<size_t>(length));
     input.seek(offset);
     if (input.readOrThrow(bytes) != bytes.size())
-        refuseAsCutOff();
+        refuseAsCutOff(part);
     return bytes;
 }
 
@@ -103,12 +106,12 @@ HeaderFamily familyOf(uint32_t headerSize)
     switch (headerSize) {
     case coreHeaderSize:
         return HeaderFamily::Core;
-    case infoHeaderSize: case 52: case 56: case 108: case 124:
+    case infoHeaderSize: case v2HeaderSize: case v3HeaderSize: case v4HeaderSize: case v5HeaderSize:
         return HeaderFamily::Windows;
     default:
-        if (headerSize >= 16 && headerSize <= 64)
+        if (headerSize >= os2MinHeaderSize && headerSize <= os2MaxHeaderSize)
             return HeaderFamily::Os2;
-        refuseAsInvalid();
+        refuseAsInvalid("no info header is " + std::to_string(headerSize) + " bytes long");
     }
 }
 
@@ -159,21 +162,21 @@ InfoHeader parseInfoHeader(std::vector<uint8_t> bytes, HeaderFamily family)
     header.bytes = std::move(bytes);
     HeaderFields field(header.bytes);
     if (family == HeaderFamily::Core) {
-        header.width = field.u16(4);
-        header.height = field.u16(6);
-        header.planes = field.u16(8);
-        header.bitsPerPixel = field.u16(10);
+        header.width = field.u16(core::widthField);
+        header.height = field.u16(core::heightField);
+        header.planes = field.u16(core::planesField);
+        header.bitsPerPixel = field.u16(core::bitsField);
         return header;
     }
-    header.width = int32_t(field.u32(4));
-    header.height = int32_t(field.u32(8));
-    header.planes = field.u16(12);
-    header.bitsPerPixel = field.u16(14);
-    header.compression = field.u32(16);
-    header.xPelsPerMeter = int32_t(field.u32(24));
-    header.yPelsPerMeter = int32_t(field.u32(28));
-    header.coloursUsed = field.u32(32);
-    header.importantColours = field.u32(36);
+    header.width = int32_t(field.u32(info::widthField));
+    header.height = int32_t(field.u32(info::heightField));
+    header.planes = field.u16(info::planesField);
+    header.bitsPerPixel = field.u16(info::bitsField);
+    header.compression = field.u32(info::compressionField);
+    header.xPelsPerMeter = int32_t(field.u32(info::xPelsPerMeterField));
+    header.yPelsPerMeter = int32_t(field.u32(info::yPelsPerMeterField));
+    header.coloursUsed = field.u32(info::coloursUsedField);
+    header.importantColours = field.u32(info::importantColoursField);
     return header;
 }
 
@@ -196,9 +199,16 @@ bool compressionFitsDepth(const InfoHeader& header)
 // Run-length codes count rows from the bottom; a top-down RLE file has no meaning.
 void checkLayout(const InfoHeader& header)
 {
-    if (header.planes != 1 || !compressionFitsDepth(header) || header.width <= 0 || header.height == 0 ||
-        (header.isRunLength() && header.height < 0))
-        refuseAsInvalid();
+    if (header.planes != singlePlane)
+        refuseAsInvalid(std::to_string(header.planes) + " planes");
+    if (!compressionFitsDepth(header))
+        refuseAsInvalid("compression " + std::to_string(header.compression) + " at " +
+                        std::to_string(header.bitsPerPixel) + " bits");
+    if (header.width <= 0 || header.height == 0)
+        refuseAsInvalid("a width of " + std::to_string(header.width) + " and a height of " +
+                        std::to_string(header.height));
+    if (header.isRunLength() && header.height < 0)
+        refuseAsInvalid("run-length rows top down");
     checkPictureBounds(header.width, header.rows(), header.isRunLength() ? 24 : int(header.bitsPerPixel));
 }
 
@@ -226,10 +236,11 @@ ColourMasks readMasks(Input& input, const InfoHeader& header)
     auto bytes = header.masksInHeader()
                      ? std::vector<uint8_t>(header.bytes.begin() + maskFieldOffset,
                                             header.bytes.begin() + maskFieldOffset + threeMasksSize)
-                     : requireBytes(input, fileHeaderSize + header.bytes.size(), header.maskBytesAfterHeader());
+                     : requireBytes(input, fileHeaderSize + header.bytes.size(), header.maskBytesAfterHeader(),
+                                    "colour masks");
     ColourMasks masks{get32(&bytes[0]), get32(&bytes[4]), get32(&bytes[8])};
     if (!masksAreUsable(masks, header.bitsPerPixel))
-        refuseAsInvalid();
+        refuseAsInvalid("colour masks broken, overlapping or wider than the pixel");
     return masks;
 }
 
@@ -263,9 +274,9 @@ template <class Input>
 std::vector<PaletteEntry> readColours(Input& input, const ColourTableSpan& table, uint32_t bitsPerPixel)
 {
     if (table.end() > input.size())
-        refuseAsCutOff();
+        refuseAsCutOff("colour table");
     uint64_t usable = bitsPerPixel <= 8 ? uint64_t(1) << bitsPerPixel : maxPaletteEntries;
-    auto bytes = requireBytes(input, table.offset, std::min(table.entries, usable) * table.entrySize);
+    auto bytes = requireBytes(input, table.offset, std::min(table.entries, usable) * table.entrySize, "colour table");
     std::vector<PaletteEntry> colours(bytes.size() / table.entrySize);
     for (size_t i = 0; i < colours.size(); ++i) {
         const uint8_t* entry = &bytes[i * table.entrySize];
@@ -405,24 +416,24 @@ Bitmap expandRunLengthRows(Input& input, const InfoHeader& header, const std::ve
 template <class Input>
 Bitmap readBmpFrom(Input& file)
 {
-    auto fileHeader = requireBytes(file, 0, fileHeaderSize);
-    if (fileHeader[0] != 'B' || fileHeader[1] != 'M')
-        refuseAsInvalid();
-    uint32_t pixelOffsetField = get32(&fileHeader[10]);
+    auto fileHeader = requireBytes(file, 0, fileHeaderSize, "file header");
+    if (fileHeader[0] != signature[0] || fileHeader[1] != signature[1])
+        refuseAsInvalid("no BM signature");
+    uint32_t statedPixelOffset = get32(&fileHeader[pixelOffsetField]);
 
-    uint32_t headerSize = get32(requireBytes(file, fileHeaderSize, 4).data());
+    uint32_t headerSize = get32(requireBytes(file, fileHeaderSize, sizeof(uint32_t), "info header").data());
     HeaderFamily family = familyOf(headerSize);
-    InfoHeader header = parseInfoHeader(requireBytes(file, fileHeaderSize, headerSize), family);
+    InfoHeader header = parseInfoHeader(requireBytes(file, fileHeaderSize, headerSize, "info header"), family);
     checkLayout(header);
 
     std::optional<ColourMasks> masks;
     if (header.hasBitFields())
         masks = readMasks(file, header);
-    ColourTableSpan table = locateColourTable(header, pixelOffsetField);
+    ColourTableSpan table = locateColourTable(header, statedPixelOffset);
     auto colours = readColours(file, table, header.bitsPerPixel);
 
     // Pixels start where the file header says, but never inside the headers or the table.
-    uint64_t pixelOffset = std::max<uint64_t>(pixelOffsetField, table.end());
+    uint64_t pixelOffset = std::max<uint64_t>(statedPixelOffset, table.end());
 
     if (header.isRunLength()) {
         Bitmap picture = expandRunLengthRows(file, header, colours, pixelOffset);

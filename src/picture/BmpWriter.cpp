@@ -97,11 +97,11 @@ struct FileLayout {
 void writeFileHeader(LittleEndianBytes& out, const Bitmap& picture, const FileLayout& layout)
 {
     size_t pixelOffset = layout.pixelOffset(picture);
-    out.u8('B');
-    out.u8('M');
+    out.u8(signature[0]);
+    out.u8(signature[1]);
     out.u32(uint32_t(pixelOffset + picture.pixelBytes()));
-    out.u16(0);
-    out.u16(0);
+    out.u16(reservedWord);
+    out.u16(reservedWord);
     out.u32(uint32_t(pixelOffset));
 }
 
@@ -110,7 +110,7 @@ void writeCoreHeader(LittleEndianBytes& out, const Bitmap& picture)
     out.u32(coreHeaderSize);
     out.u16(uint16_t(picture.width()));
     out.u16(uint16_t(picture.height()));
-    out.u16(1);
+    out.u16(singlePlane);
     out.u16(picture.bitsPerPixel());
 }
 
@@ -119,7 +119,7 @@ void writeInfoHeader(LittleEndianBytes& out, const Bitmap& picture, const FileLa
     out.u32(infoHeaderSize);
     out.u32(uint32_t(picture.width()));
     out.u32(uint32_t(picture.topDown ? -picture.height() : picture.height()));
-    out.u16(1);
+    out.u16(singlePlane);
     out.u16(picture.bitsPerPixel());
     out.u32(writesMasks(picture) ? bitFields : uncompressed);
     out.u32(uint32_t(picture.pixelBytes()));

@@ -5,7 +5,7 @@ namespace picture {
 Bitmap allocateDecoded(int64_t width, int64_t height, uint16_t bitsPerPixel)
 {
     if (width == 0 || height == 0)
-        refuseInvalid();
+        refuseInvalid("a picture without pixels");
     checkPictureBounds(width, height, bitsPerPixel);
     return Bitmap(int32_t(width), int32_t(height), bitsPerPixel, uninitialised);
 }
@@ -55,14 +55,14 @@ void layOnWhite(const uint8_t* bgra, uint8_t* bgr, int32_t width)
     }
 }
 
-void refuseTruncated()
+void refuseTruncated(std::string reason)
 {
-    throw Error(ErrorKind::ReadError, std::string(messages::streamRead));
+    throw Error(ErrorKind::ReadError, std::string(messages::streamRead), std::move(reason));
 }
 
-void refuseInvalid()
+void refuseInvalid(std::string reason)
 {
-    throw Error(ErrorKind::InvalidGraphic, std::string(messages::invalidBitmap));
+    throw Error(ErrorKind::InvalidGraphic, std::string(messages::invalidBitmap), std::move(reason));
 }
 
 }  // namespace picture

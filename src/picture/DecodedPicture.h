@@ -2,6 +2,7 @@
 // What the format readers share: the picture they decode into, gray levels
 // as a colour table, and transparent pixels laid on white as Paste lays them.
 #include <cstdint>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,8 +32,9 @@ uint8_t overWhite(uint8_t colour, uint8_t alpha);
 uint8_t overWhite16(uint16_t colour, uint16_t alpha);
 
 // The errors of a file the readers cannot take: the data ends too soon, or
-// it is not a picture of the format its name says.
-[[noreturn]] void refuseTruncated();
-[[noreturn]] void refuseInvalid();
+// it is not a picture of the format its name says. The reason says which
+// check or which library message refused it.
+[[noreturn]] void refuseTruncated(std::string reason);
+[[noreturn]] void refuseInvalid(std::string reason);
 
 }  // namespace picture

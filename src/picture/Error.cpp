@@ -1,5 +1,17 @@
 #include "Error.h"
 
+#include <cerrno>
+#include <cstring>
+
+namespace picture {
+
+std::string systemError(std::string_view call)
+{
+    return std::string(call) + ": " + std::strerror(errno);
+}
+
+}  // namespace picture
+
 namespace picture::messages {
 
 std::string cannotOpen(std::string_view path)

@@ -36,6 +36,9 @@ private:
     std::string reason_;
 };
 
+// A reason naming the system call that failed and errno's description.
+std::string systemError(std::string_view call);
+
 // The messages, exactly as the user sees them (UTF-8; the half-width katakana are intended).
 namespace messages {
 inline constexpr std::string_view invalidBitmap = "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です";

@@ -82,7 +82,7 @@ std::string followLinks(const std::string& path)
         target.resize(size_t(n));
         name = target.starts_with('/') ? target : folderOf(name) + "/" + target;
     }
-    throw Error(ErrorKind::CreateFailed, messages::cannotCreate(path));
+    throw Error(ErrorKind::CreateFailed, messages::cannotCreate(path), "too many symbolic links");
 }
 
 // An existing target must be a regular file the user could open for writing:
@@ -91,12 +91,17 @@ std::string followLinks(const std::string& path)
 void checkReplaceable(const std::string& target, const std::string& path)
 {
     struct stat info{};
+    auto refuse = [&](std::string reason) {
+        throw Error(ErrorKind::CreateFailed, messages::cannotCreate(path), std::move(reason));
+    };
     if (target.empty())
-        throw Error(ErrorKind::CreateFailed, messages::cannotCreate(path));
+        refuse("no file name");
     if (::stat(target.c_str(), &info) != 0)
         return;  // a new file: the folder decides
-    if (!S_ISREG(info.st_mode) || ::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
-        throw Error(ErrorKind::CreateFailed, messages::cannotCreate(path));
+    if (!S_ISREG(info.st_mode))
+        refuse("not a regular file");
+    if (::faccessat(AT_FDCWD, target.c_str(), W_OK, AT_EACCESS) != 0)
+        refuse(systemError("write access"));
 }
 
 }  // namespace
@@ -125,18 +130,23 @@ void writeFileReplacing(const std::string& path, std::span<const std::span<const
     std::string temporary = folderOf(target) + "/.pictrim-XXXXXX";
     FileDescriptor fd(::mkostemp(temporary.data(), O_CLOEXEC));
     if (fd.get() < 0)
-        throw Error(ErrorKind::CreateFailed, messages::cannotCreate(path));
+        throw Error(ErrorKind::CreateFailed, messages::cannotCreate(path), systemError("temporary file"));
     ::fchmod(fd.get(), modeForTarget(target));
-    bool written = std::all_of(pieces.begin(), pieces.end(), [&](auto piece) { return writeAll(fd.get(), piece); }) &&
-                   ::fsync(fd.get()) == 0;
-    bool closed = ::close(fd.release()) == 0;
-    if (!written || !closed) {
+    std::string failure;
+    if (!std::all_of(pieces.begin(), pieces.end(), [&](auto piece) { return writeAll(fd.get(), piece); }))
+        failure = systemError("write");
+    else if (::fsync(fd.get()) != 0)
+        failure = systemError("fsync");
+    if (::close(fd.release()) != 0 && failure.empty())
+        failure = systemError("close");
+    if (!failure.empty()) {
         ::unlink(temporary.c_str());
-        throw Error(ErrorKind::WriteFailed, std::string(messages::streamWrite));
+        throw Error(ErrorKind::WriteFailed, std::string(messages::streamWrite), failure);
     }
     if (::rename(temporary.c_str(), target.c_str()) != 0) {
+        std::string reason = systemError("rename");
         ::unlink(temporary.c_str());
-        throw Error(ErrorKind::CreateFailed, messages::cannotCreate(path));
+        throw Error(ErrorKind::CreateFailed, messages::cannotCreate(path), reason);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "DecodedPicture.h"
@@ -45,9 +46,11 @@ private:
     {
         if (error == D_GIF_ERR_NOT_ENOUGH_MEM)
             throw std::bad_alloc();
+        const char* description = GifErrorString(error);
+        std::string reason = "giflib: " + std::string(description ? description : std::to_string(error));
         if (input_.cutShort())
-            refuseTruncated();
-        refuseInvalid();
+            refuseTruncated(reason);
+        refuseInvalid(reason);
     }
 
     ReaderInput& input_;
@@ -67,7 +70,7 @@ int readToFirstImage(const GifFile& gif)
             return transparent;
         }
         if (record == TERMINATE_RECORD_TYPE)
-            refuseInvalid();
+            refuseInvalid("no image before the end");
         if (record != EXTENSION_RECORD_TYPE)
             continue;
         int code = 0;
@@ -143,7 +146,7 @@ Bitmap decodeGif(ReaderInput& input)
     const GifImageDesc& image = gif->Image;
     const ColorMapObject* map = image.ColorMap ? image.ColorMap : gif->SColorMap;
     if (!map)
-        refuseInvalid();
+        refuseInvalid("no colour map");
     const bool opaque = transparent == NO_TRANSPARENT_COLOR;
     Bitmap picture = allocateDecoded(image.Width, image.Height, opaque ? 8 : 24);
     std::vector<PaletteEntry> palette = paletteOf(*map);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
 
 #include "DecodedPicture.h"
 #include "ReaderInput.h"
@@ -17,13 +18,14 @@ void check(const heif_error& error)
     if (error.code == heif_error_Ok)
         return;
     // libheif says a picture beyond its size limit is a memory error.
+    std::string reason = "libheif: " + std::string(error.message ? error.message : "");
     if (error.subcode == heif_suberror_Security_limit_exceeded)
-        refuseInvalid();
+        refuseInvalid(reason);
     if (error.code == heif_error_Memory_allocation_error)
         throw std::bad_alloc();
     if (error.subcode == heif_suberror_End_of_data)
-        refuseTruncated();
-    refuseInvalid();
+        refuseTruncated(reason);
+    refuseInvalid(reason);
 }
 
 template <typename T, void (*release)(T*)>
@@ -130,7 +132,7 @@ Bitmap decodeHeif(ReaderInput& input)
     if (!rows || heif_image_get_width(image.get(), heif_channel_interleaved) != width ||
         heif_image_get_height(image.get(), heif_channel_interleaved) != height ||
         heif_image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved) != 8)
-        refuseInvalid();
+        refuseInvalid("a decoded image of another size or depth");
     Bitmap picture = allocateDecoded(width, height, 24);
     for (int32_t y = 0; y < height; ++y) {
         const uint8_t* in = rows + ptrdiff_t(y) * stride;

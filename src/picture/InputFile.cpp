@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <limits>
 
 #include "Error.h"
@@ -13,9 +14,9 @@ namespace picture {
 
 namespace {
 
-[[noreturn]] void refuse(const std::string& path)
+[[noreturn]] void refuse(const std::string& path, std::string reason)
 {
-    throw Error(ErrorKind::OpenFailed, messages::cannotOpen(path));
+    throw Error(ErrorKind::OpenFailed, messages::cannotOpen(path), std::move(reason));
 }
 
 }  // namespace
@@ -27,13 +28,16 @@ namespace {
 InputFile::InputFile(const std::string& path) : path_(path)
 {
     struct stat info{};
-    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        refuse(path);
+    if (::stat(path.c_str(), &info) != 0)
+        refuse(path, systemError("stat"));
+    if (!S_ISREG(info.st_mode))
+        refuse(path, "not a regular file");
     fd_ = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd_ < 0 || ::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
-        if (fd_ >= 0)
-            ::close(fd_);
-        refuse(path);
+    if (fd_ < 0)
+        refuse(path, systemError("open"));
+    if (::fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd_);
+        refuse(path, "replaced by something other than a regular file while opened");
     }
     size_ = uint64_t(info.st_size);
 }
@@ -64,7 +68,7 @@ size_t InputFile::readOrThrow(std::span<uint8_t> into)
 {
     auto got = read(into);
     if (!got)
-        refuse(path_);
+        refuse(path_, systemError("read"));
     return *got;
 }
 

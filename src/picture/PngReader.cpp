@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <csetjmp>
+#include <cstdio>
 #include <vector>
 
 #include "DecodedPicture.h"
@@ -33,6 +34,7 @@ struct PngDecode {
     int32_t height;
     int32_t width;
     uint8_t* alphaRows;  // one row of blue, green, red, alpha, or all of them when interlaced
+    char failure[128];   // libpng's message when it stopped
 };
 
 void readBytes(png_structp png, png_bytep out, size_t count)
@@ -42,8 +44,10 @@ void readBytes(png_structp png, png_bytep out, size_t count)
         png_error(png, "data ends early");
 }
 
-void stopOnError(png_structp png, png_const_charp)
+void stopOnError(png_structp png, png_const_charp message)
 {
+    auto& d = *static_cast<PngDecode*>(png_get_error_ptr(png));
+    std::snprintf(d.failure, sizeof d.failure, "libpng: %s", message ? message : "");
     png_longjmp(png, 1);
 }
 
@@ -61,8 +65,8 @@ void runOrThrow(PngDecode& d, void (*step)(PngDecode&))
 {
     if (!runTrapped(d, step)) {
         if (d.input->cutShort())
-            refuseTruncated();
-        refuseInvalid();
+            refuseTruncated(d.failure);
+        refuseInvalid(d.failure);
     }
 }
 
@@ -189,7 +193,7 @@ class ReadStruct {
 public:
     explicit ReadStruct(PngDecode& d) : d_(d)
     {
-        d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, stopOnError, ignoreWarning);
+        d.png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &d, stopOnError, ignoreWarning);
         if (d.png)
             d.info = png_create_info_struct(d.png);
         if (!d.png || !d.info)
@@ -222,7 +226,7 @@ Bitmap decodePng(ReaderInput& input)
                                      bitsPerPixelOf(d.layout, png_get_bit_depth(d.png, d.info)));
     runOrThrow(d, chooseTransforms);
     if (png_get_rowbytes(d.png, d.info) != rowBytesOf(d.layout, picture))
-        refuseInvalid();
+        refuseInvalid("rows of an unexpected length");
     d.width = picture.width();
     d.height = picture.height();
     d.topRow = picture.row(0);

@@ -114,8 +114,8 @@ private:
 [[noreturn]] void refuse(const ReaderInput& input)
 {
     if (input.cutShort())
-        refuseTruncated();
-    refuseInvalid();
+        refuseTruncated("libtiff: the data ends early");
+    refuseInvalid("libtiff refused the file");
 }
 
 // libtiff gets over some data missing at the end (a colour map cut short
@@ -124,7 +124,7 @@ private:
 void refuseIfCut(const ReaderInput& input)
 {
     if (input.cutShort())
-        refuseTruncated();
+        refuseTruncated("the data ends before libtiff is done");
 }
 
 // Whole strips or tiles per band, so that none is decoded twice.
@@ -181,7 +181,7 @@ std::vector<PaletteEntry> colourMap(TIFF* tiff, int bits)
     uint16_t* green = nullptr;
     uint16_t* blue = nullptr;
     if (!TIFFGetField(tiff, TIFFTAG_COLORMAP, &red, &green, &blue))
-        refuseInvalid();
+        refuseInvalid("no colour map");
     const size_t entries = size_t(1) << bits;
     bool sixteenBits = false;
     for (size_t i = 0; i < entries; ++i)
@@ -236,7 +236,7 @@ void readPaletteTiles(TIFF* tiff, const ReaderInput& input, Bitmap& picture)
     // Tiles start on whole bytes only when their width is a whole number of bytes.
     if (tileWidth == 0 || tileLength == 0 || (size_t(tileWidth) * picture.bitsPerPixel()) % 8 != 0 ||
         tmsize_t(tileBytes) != TIFFTileSize(tiff))
-        refuseInvalid();
+        refuseInvalid("tiles of a size or depth not read in place");
     std::vector<uint8_t> tile(tileBytes);
     for (uint32_t top = 0; top < uint32_t(picture.height()); top += tileLength) {
         for (uint32_t left = 0; left < uint32_t(picture.width()); left += tileWidth) {
@@ -279,7 +279,7 @@ Bitmap decodeTiff(ReaderInput& input)
     uint32_t height = 0;
     uint16_t orientation = ORIENTATION_TOPLEFT;
     if (!TIFFGetField(file.get(), TIFFTAG_IMAGEWIDTH, &width) || !TIFFGetField(file.get(), TIFFTAG_IMAGELENGTH, &height))
-        refuseInvalid();
+        refuseInvalid("no width or height");
     TIFFGetFieldDefaulted(file.get(), TIFFTAG_ORIENTATION, &orientation);
     if (readsAsPalette(file.get(), orientation)) {
         Bitmap palettePicture = readPalettePage(file.get(), input, width, height, orientation);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "DecodedPicture.h"
@@ -18,8 +19,8 @@ namespace {
     if (status == VP8_STATUS_OUT_OF_MEMORY)
         throw std::bad_alloc();
     if (status == VP8_STATUS_NOT_ENOUGH_DATA)
-        refuseTruncated();
-    refuseInvalid();
+        refuseTruncated("libwebp: not enough data");
+    refuseInvalid("libwebp status " + std::to_string(int(status)));
 }
 
 class DecoderConfig {
@@ -27,7 +28,7 @@ public:
     DecoderConfig()
     {
         if (!WebPInitDecoderConfig(&config_))
-            refuseInvalid();
+            refuseInvalid("libwebp of another version");
     }
     ~DecoderConfig() { WebPFreeDecBuffer(&config_.output); }
     DecoderConfig(const DecoderConfig&) = delete;
@@ -91,7 +92,7 @@ Bitmap decodeWebp(std::span<const uint8_t> bytes)
     if (status != VP8_STATUS_OK)
         refuse(status);
     if (config->input.has_animation)
-        refuseInvalid();
+        refuseInvalid("an animation");
     Bitmap picture = allocateDecoded(config->input.width, config->input.height, 24);
     if (!config->input.has_alpha) {
         // Flipped, the top row lands last in memory, where a bottom-up picture keeps it.

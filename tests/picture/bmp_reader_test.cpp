@@ -435,6 +435,7 @@ struct HandMade {
 struct Refusal {
     std::string what;
     HandMade file;
+    std::string reason;  // the check that refused it, for logs
     ErrorKind kind = ErrorKind::InvalidGraphic;
 };
 
@@ -457,7 +458,7 @@ HandMade sized(int32_t width, int32_t height, uint16_t bitsPerPixel, uint32_t co
     return file;
 }
 
-TEST(BmpReader, RefusesWhatItCannotMakeWithTheRightMessage)
+TEST(BmpReader, RefusesWhatItCannotMakeWithTheRightMessageAndReason)
 {
     HandMade notBm;
     notBm.secondLetter = 'A';
@@ -473,43 +474,46 @@ TEST(BmpReader, RefusesWhatItCannotMakeWithTheRightMessage)
         file.headerSize = size;
         return file;
     };
+    const std::string badMasks = "colour masks broken, overlapping or wider than the pixel";
     const std::vector<Refusal> refusals = {
-        {"not BM", notBm},
-        {"planes 0", noPlanes},
-        {"2 bits", sized(2, 2, 2)},
-        {"0 bits", sized(2, 2, 0)},
-        {"64 bits", sized(2, 2, 64)},
-        {"bit fields on 24 bits", withMasks(24, {0xFF0000, 0xFF00, 0xFF})},
-        {"RLE8 on 4 bits", sized(2, 2, 4, 1)},
-        {"RLE4 on 8 bits", sized(2, 2, 8, 2)},
-        {"JPEG inside", sized(2, 2, 24, 4)},
-        {"PNG inside", sized(2, 2, 24, 5)},
-        {"unknown compression", sized(2, 2, 24, 7)},
-        {"OS/2 Huffman coding", huffman},
-        {"header of 8 bytes", header(8)},
-        {"header of 66 bytes", header(66)},
-        {"header of 200 bytes", header(200)},
-        {"width 0", sized(0, 2, 24)},
-        {"negative width", sized(-2, 2, 24)},
-        {"height 0", sized(2, 0, 24)},
-        {"lowest height", sized(2, INT32_MIN, 24)},
-        {"top-down run lengths", sized(2, -2, 8, 1)},
-        {"wider than 65535", sized(65536, 1, 1)},
-        {"higher than 65535", sized(1, -65536, 1)},
-        {"over 2^30 bytes of pixels", sized(16384, 16385, 32)},
-        {"run lengths over 2^30 bytes once expanded", sized(20000, 20000, 8, 1)},
-        {"overlapping masks", withMasks(16, {0xF800, 0x0FE0, 0x001F})},
-        {"mask with a gap", withMasks(16, {0xF800, 0x07E0, 0x0015})},
-        {"no blue mask", withMasks(32, {0xFF0000, 0xFF00, 0})},
-        {"mask beyond 16 bits", withMasks(16, {0x1F0000, 0x07E0, 0x001F})},
-        {"cut off in the masks", masksMissing, ErrorKind::ReadError},
-        {"colour table larger than the file", hugeTable, ErrorKind::ReadError},
+        {"not BM", notBm, "no BM signature"},
+        {"planes 0", noPlanes, "0 planes"},
+        {"2 bits", sized(2, 2, 2), "2 bits per pixel"},
+        {"0 bits", sized(2, 2, 0), "0 bits per pixel"},
+        {"64 bits", sized(2, 2, 64), "64 bits per pixel"},
+        {"bit fields on 24 bits", withMasks(24, {0xFF0000, 0xFF00, 0xFF}), "compression 3 at 24 bits"},
+        {"RLE8 on 4 bits", sized(2, 2, 4, 1), "compression 1 at 4 bits"},
+        {"RLE4 on 8 bits", sized(2, 2, 8, 2), "compression 2 at 8 bits"},
+        {"JPEG inside", sized(2, 2, 24, 4), "compression 4 at 24 bits"},
+        {"PNG inside", sized(2, 2, 24, 5), "compression 5 at 24 bits"},
+        {"unknown compression", sized(2, 2, 24, 7), "compression 7 at 24 bits"},
+        {"OS/2 Huffman coding", huffman, "compression 3 at 1 bits"},
+        {"header of 8 bytes", header(8), "no info header is 8 bytes long"},
+        {"header of 66 bytes", header(66), "no info header is 66 bytes long"},
+        {"header of 200 bytes", header(200), "no info header is 200 bytes long"},
+        {"width 0", sized(0, 2, 24), "a width of 0 and a height of 2"},
+        {"negative width", sized(-2, 2, 24), "a width of -2 and a height of 2"},
+        {"height 0", sized(2, 0, 24), "a width of 2 and a height of 0"},
+        {"lowest height", sized(2, INT32_MIN, 24), "2 x 2147483648 beyond the largest side"},
+        {"top-down run lengths", sized(2, -2, 8, 1), "run-length rows top down"},
+        {"wider than 65535", sized(65536, 1, 1), "65536 x 1 beyond the largest side"},
+        {"higher than 65535", sized(1, -65536, 1), "1 x 65536 beyond the largest side"},
+        {"over 2^30 bytes of pixels", sized(16384, 16385, 32), "16384 x 16385 at 32 bits beyond the largest picture"},
+        {"run lengths over 2^30 bytes once expanded", sized(20000, 20000, 8, 1),
+         "20000 x 20000 at 24 bits beyond the largest picture"},
+        {"overlapping masks", withMasks(16, {0xF800, 0x0FE0, 0x001F}), badMasks},
+        {"mask with a gap", withMasks(16, {0xF800, 0x07E0, 0x0015}), badMasks},
+        {"no blue mask", withMasks(32, {0xFF0000, 0xFF00, 0}), badMasks},
+        {"mask beyond 16 bits", withMasks(16, {0x1F0000, 0x07E0, 0x001F}), badMasks},
+        {"cut off in the masks", masksMissing, "the file ends inside the colour masks", ErrorKind::ReadError},
+        {"colour table larger than the file", hugeTable, "the file ends inside the colour table",
+         ErrorKind::ReadError},
     };
     for (const auto& refusal : refusals) {
         auto bytes = refusal.file.bytes();
         std::string_view message =
             refusal.kind == ErrorKind::InvalidGraphic ? messages::invalidBitmap : messages::streamRead;
-        EXPECT_TRUE(failsWith([&] { readBmp(bytes); }, refusal.kind, message)) << refusal.what;
+        EXPECT_TRUE(failsWith([&] { readBmp(bytes); }, refusal.kind, message, refusal.reason)) << refusal.what;
     }
 }
 

@@ -57,17 +57,12 @@ TEST_F(FileIo, AWriteThatStopsPartWayLeavesTheOldFileAndNoTemporaryFile)
     struct rlimit small = saved;
     small.rlim_cur = 4096;
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    std::string message;
-    try {
-        picture::writeFileReplacing(path, std::vector<uint8_t>(10000, 1));
-    } catch (const Error& e) {
-        EXPECT_EQ(e.kind(), ErrorKind::WriteFailed);
-        message = e.what();
-    }
+    auto refused = testsupport::failsWith([&] { picture::writeFileReplacing(path, std::vector<uint8_t>(10000, 1)); },
+                                          ErrorKind::WriteFailed, "ｽﾄﾘｰﾑへの書き込みｴﾗｰ", "write: File too large");
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, savedSignal);
 
-    EXPECT_EQ(message, "ｽﾄﾘｰﾑへの書き込みｴﾗｰ");
+    EXPECT_TRUE(refused);
     EXPECT_EQ(picture::readFile(path), (std::vector<uint8_t>{9, 9}));
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
@@ -75,15 +70,12 @@ TEST_F(FileIo, AWriteThatStopsPartWayLeavesTheOldFileAndNoTemporaryFile)
 TEST_F(FileIo, MissingFileAndMissingFolderGiveTheirMessages)
 {
     std::string missing = (folder / "none.bmp").string();
-    try {
-        picture::readFile(missing);
-        FAIL();
-    } catch (const Error& e) {
-        EXPECT_EQ(e.kind(), ErrorKind::OpenFailed);
-        EXPECT_EQ(std::string(e.what()), "ﾌｧｲﾙ " + missing + " は開けません");
-    }
+    EXPECT_TRUE(testsupport::failsWith([&] { picture::readFile(missing); }, ErrorKind::OpenFailed,
+                                       "ﾌｧｲﾙ " + missing + " は開けません", "stat: No such file or directory"));
     std::string nowhere = (folder / "no-such-folder" / "x.bmp").string();
-    EXPECT_THROW(picture::writeFileReplacing(nowhere, std::vector<uint8_t>{1}), Error);
+    EXPECT_TRUE(testsupport::failsWith([&] { picture::writeFileReplacing(nowhere, std::vector<uint8_t>{1}); },
+                                       ErrorKind::CreateFailed, "ﾌｧｲﾙ " + nowhere + " を作成できません",
+                                       "temporary file: No such file or directory"));
     EXPECT_FALSE(fs::exists(nowhere));
 }
 
@@ -112,7 +104,8 @@ TEST_F(FileIo, AFileTheUserCouldNotOpenForWritingIsRefusedAndKept)
     {
         testsupport::AsOrdinaryUser user;
         EXPECT_TRUE(testsupport::failsWith([&] { picture::writeFileReplacing(path.string(), std::vector<uint8_t>{1}); },
-                                           ErrorKind::CreateFailed, "ﾌｧｲﾙ " + path.string() + " を作成できません"));
+                                           ErrorKind::CreateFailed, "ﾌｧｲﾙ " + path.string() + " を作成できません",
+                                           "write access: Permission denied"));
     }
     EXPECT_EQ(contentsOf(path), (std::vector<uint8_t>{9, 9}));
     EXPECT_EQ(filesIn(folder), 1u);
@@ -150,6 +143,12 @@ TEST_F(FileIo, ASymbolicLinkIsFollowedAndTheFileItLeadsToReplaced)
     }
     EXPECT_EQ(contentsOf(folder / "pictures" / "new.bmp"), std::vector<uint8_t>{5});
     EXPECT_EQ(filesIn(folder / "pictures"), 3u);  // no temporary file left: photo, new and the sibling link
+
+    fs::path loop = folder / "loop.bmp";
+    fs::create_symlink("loop.bmp", loop);
+    EXPECT_TRUE(testsupport::failsWith([&] { picture::writeFileReplacing(loop.string(), std::vector<uint8_t>{1}); },
+                                       ErrorKind::CreateFailed, "ﾌｧｲﾙ " + loop.string() + " を作成できません",
+                                       "too many symbolic links"));
 }
 
 // Only the name saved to gets the new contents: the file is replaced, never
@@ -175,14 +174,15 @@ TEST_F(FileIo, AnythingButARegularFileIsRefusedWithoutBlocking)
     for (const fs::path& path : {fifo, toNull, folder, fs::path("/dev/zero")}) {
         SCOPED_TRACE(path);
         EXPECT_TRUE(testsupport::failsWith([&] { picture::InputFile file(path.string()); }, ErrorKind::OpenFailed,
-                                           "ﾌｧｲﾙ " + path.string() + " は開けません"));
+                                           "ﾌｧｲﾙ " + path.string() + " は開けません", "not a regular file"));
         EXPECT_TRUE(testsupport::failsWith([&] { picture::readFile(path.string()); }, ErrorKind::OpenFailed,
                                            "ﾌｧｲﾙ " + path.string() + " は開けません"));
     }
     for (const fs::path& path : {fifo, toNull, folder}) {
         SCOPED_TRACE(path);
         EXPECT_TRUE(testsupport::failsWith([&] { picture::writeFileReplacing(path.string(), std::vector<uint8_t>{1}); },
-                                           ErrorKind::CreateFailed, "ﾌｧｲﾙ " + path.string() + " を作成できません"));
+                                           ErrorKind::CreateFailed, "ﾌｧｲﾙ " + path.string() + " を作成できません",
+                                           "not a regular file"));
     }
     EXPECT_TRUE(fs::is_fifo(fifo));
     EXPECT_TRUE(fs::is_symlink(toNull));

@@ -177,6 +177,11 @@ TEST_P(Refused, WithTheProgramsMessage)
     std::string path = folder.file("hostile." + r.extension);
     writeBytes(path, r.bytes());
     EXPECT_TRUE(testsupport::failsWith([&] { picture::openPictureFile(path); }, r.kind, messageOf(r.kind)));
+    try {
+        picture::openPictureFile(path);
+    } catch (const picture::Error& error) {
+        EXPECT_FALSE(error.reason().empty()) << "refused without saying which check refused it";
+    }
 #ifdef PICTRIM_CUT
     // The command-line program in little memory: a reader that allocated
     // before checking the size would run out of memory instead.

@@ -203,15 +203,16 @@ RgbaImage coloursOf(const picture::Bitmap& picture)
 }
 
 ::testing::AssertionResult failsWith(const std::function<void()>& call, picture::ErrorKind kind,
-                                     std::string_view message)
+                                     std::string_view message, std::optional<std::string_view> reason)
 {
     try {
         call();
     } catch (const picture::Error& error) {
-        if (error.kind() == kind && error.what() == message)
+        if (error.kind() == kind && error.what() == message && (!reason || error.reason() == *reason))
             return ::testing::AssertionSuccess();
         return ::testing::AssertionFailure() << "threw kind " << int(error.kind()) << " \"" << error.what()
-                                             << "\", expected kind " << int(kind) << " \"" << message << "\"";
+                                             << "\" (" << error.reason() << "), expected kind " << int(kind) << " \""
+                                             << message << "\" (" << reason.value_or("any reason") << ")";
     }
     return ::testing::AssertionFailure() << "threw nothing, expected \"" << message << "\"";
 }

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -66,8 +67,9 @@ struct Comparison {
 // compared. Names the first pixel that differs.
 ::testing::AssertionResult sameColours(const RgbaImage& expected, const RgbaImage& actual, Comparison comparison = {});
 
-// The call throws picture::Error of this kind with exactly this message.
+// The call throws picture::Error of this kind with exactly this message
+// (and, when given, exactly this technical reason).
 ::testing::AssertionResult failsWith(const std::function<void()>& call, picture::ErrorKind kind,
-                                     std::string_view message);
+                                     std::string_view message, std::optional<std::string_view> reason = {});
 
 }  // namespace testsupport
