@@ -96,7 +96,8 @@ bool withinBounds(QSize size)
 
 picture::Error unsupported()
 {
-    return picture::Error(picture::ErrorKind::Unsupported, std::string(picture::messages::unsupportedClipboard));
+    return picture::Error(picture::ErrorKind::Unsupported, std::string(picture::messages::unsupportedClipboard),
+                          "offered as an image, but no offered form decodes");
 }
 
 }  // namespace
@@ -141,7 +142,8 @@ ClipboardPicture readClipboardPicture(const QMimeData* offered)
             return {image, std::nullopt};
     }
     if (beyondBounds)
-        return {QImage(), picture::Error(picture::ErrorKind::InvalidGraphic, std::string(picture::messages::invalidBitmap))};
+        return {QImage(), picture::Error(picture::ErrorKind::InvalidGraphic, std::string(picture::messages::invalidBitmap),
+                                         "an offered image beyond the size bounds")};
     if (named)
         return {QImage(), unsupported()};
     return {};
