@@ -1,28 +1,31 @@
 #!/usr/bin/env bash
-# Builds every fuzz/fuzz_*.cpp with clang and libFuzzer against the core and
-# runs each for the given number of seconds (default 60), seeded from testdata.
-# A second argument runs only the targets whose name holds it (fuzz/run.sh 600 bmp).
-# Crashes land in fuzz/out/<target>.crashes/.
+# Runs each fuzz target for the given number of seconds (default 60), as
+# built in build-sanitize (clang, libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer), over its seeds and the inputs that once found
+# a fault. A second argument runs only the targets whose name holds it
+# (fuzz/run.sh 600 ops). What a run learns is kept in fuzz/corpus/<target>/,
+# an input that finds a fault in fuzz/out/<target>-crash-*: keep each one in
+# fuzz/regressions/<target>/ once its fault is fixed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
 only=${2:-}
-testdata=${PICTRIM_TESTDATA:-$(pwd)/../shared/testdata}
+tools/configure-sanitize.sh >/dev/null
+targets=()
+for source in fuzz/fuzz_*.cpp; do
+  name=$(basename "$source" .cpp)
+  [[ -n $only && $name != *"$only"* ]] || targets+=("$name")
+done
+cmake --build build-sanitize -j"$(nproc)" --target "${targets[@]}"
 mkdir -p fuzz/out
-core=(src/picture/*.cpp)
-for target in fuzz/fuzz_*.cpp; do
-  name=$(basename "$target" .cpp)
-  [[ -n $only && $name != *"$only"* ]] && continue
-  binary=fuzz/out/$name
-  clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -Isrc \
-    "$target" "${core[@]}" -ljpeg -o "$binary"
-  seeds=fuzz/corpus/$name
-  mkdir -p "$seeds" "fuzz/out/$name.crashes"
-  case "$name" in
-    *bmp*) find "$testdata/bmpsuite" -name '*.bmp' -exec cp -n {} "$seeds/" \; ;;
-    *jpeg*) find "$testdata/jpeg" -name '*.jpg' -exec cp -n {} "$seeds/" \; ;;
-  esac
+for name in "${targets[@]}"; do
+  inputs=("fuzz/corpus/$name")
+  mkdir -p "fuzz/corpus/$name"
+  for kept in seeds regressions; do
+    [ -d "fuzz/$kept/$name" ] && inputs+=("fuzz/$kept/$name")
+  done
   echo "== $name for ${seconds}s"
-  "$binary" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=1280 -timeout=10 \
-    -artifact_prefix="fuzz/out/$name.crashes/" "$seeds" 2>&1 | tail -5
+  build-sanitize/"$name" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=1280 -timeout=10 \
+    -print_final_stats=1 -artifact_prefix="fuzz/out/$name-" "${inputs[@]}" 2>&1 |
+    grep -E '^(Done|stat::number_of_executed_units|SUMMARY|invariant)|ERROR' || true
 done

@@ -1,0 +1,261 @@
+// libFuzzer target for the frame operations. From the fuzzer's bytes: a
+// picture in any pixel layout the program keeps, then a sequence of what a
+// document window does to it (presets, drags with either or both buttons at
+// every zoom, the outline drawn and erased, framed and aspect copies, a BMP
+// written and read back). After every step the picture with its outline
+// erased must be the picture as it was made, and every copy must have the
+// size its rule gives and the pixels under the frame.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+
+#include "picture/BmpReader.h"
+#include "picture/BmpWriter.h"
+#include "picture/Error.h"
+#include "picture/FrameDrawing.h"
+#include "picture/FramedCopy.h"
+#include "picture/PixelSpans.h"
+#include "picture/StretchCopy.h"
+#include "picture/XorOutline.h"
+#include "FuzzPicture.h"
+
+namespace {
+
+using fuzzpicture::makePicture;
+using fuzzpicture::pixelAt;
+using fuzzpicture::require;
+using fuzzpicture::violated;
+using picture::Bitmap;
+using picture::FrameState;
+using picture::Rect;
+
+bool sameBytes(const Bitmap& a, const Bitmap& b)
+{
+    return a.width() == b.width() && a.height() == b.height() && a.bitsPerPixel() == b.bitsPerPixel() &&
+           a.topDown == b.topDown &&
+           (a.pixelBytes() == 0 || std::memcmp(a.storedRows(), b.storedRows(), a.pixelBytes()) == 0);
+}
+
+constexpr std::array<std::array<int32_t, 2>, 10> presets{{
+    {640, 480}, {800, 600}, {1024, 768}, {1152, 864}, {1280, 1024},
+    {320, 480}, {400, 600}, {512, 768}, {576, 864}, {640, 1024},
+}};
+
+int32_t frameWidth(const Rect& r) { return (picture::Int32(r.Right) - r.Left + 1).value(); }
+int32_t frameHeight(const Rect& r) { return (picture::Int32(r.Bottom) - r.Top + 1).value(); }
+
+// Whether the program makes a picture of this size (the bounds in Bitmap.h).
+bool withinBounds(int64_t width, int64_t height, unsigned bits)
+{
+    int64_t stride = (width * bits + 31) / 32 * 4;
+    return width >= 0 && height >= 0 && width <= 65535 && height <= 65535 && stride * height <= (int64_t(1) << 30);
+}
+
+bool insidePicture(const Rect& r, const Bitmap& picture)
+{
+    return r.Left >= 0 && r.Top >= 0 && r.Right < picture.width() && r.Bottom < picture.height() &&
+           r.Left <= r.Right && r.Top <= r.Bottom;
+}
+
+class Session {
+public:
+    explicit Session(Bitmap made) : picture_(std::move(made)), original_(picture_.clone()) { frame_.Zoom = 100; }
+
+    void run(FuzzedDataProvider& in)
+    {
+        for (int step = 0; step < 24 && in.remaining_bytes() > 0; ++step) {
+            switch (in.ConsumeIntegralInRange(0, 9)) {
+            case 0: preset(in); break;
+            case 1: frame_.Zoom = std::array{100, 50, 25}[in.ConsumeIntegralInRange(0, 2)]; break;
+            case 2: drag(in, {picture::MouseButton::Left}); break;
+            case 3: drag(in, {picture::MouseButton::Right}); break;
+            case 4: drag(in, {picture::MouseButton::Left, picture::MouseButton::Right}); break;
+            case 5: drawTwice(); break;
+            case 6: copy(); break;
+            case 7: aspect(picture::AspectConversion::FourThreeToFiveFour); break;
+            case 8: aspect(picture::AspectConversion::FiveFourToFourThree); break;
+            case 9: bmpRoundTrip(); break;
+            }
+            requireOutlineOnly();
+        }
+    }
+
+private:
+    // The picture with its outline drawn once more is the picture as made.
+    void requireOutlineOnly()
+    {
+        Bitmap erased = picture_.clone();
+        if (frame_.HasSelection)
+            picture::drawOutline(erased, frame_.Selection);
+        require(sameBytes(erased, original_), "the outline is not all the frame left in the picture");
+    }
+
+    void preset(FuzzedDataProvider& in)
+    {
+        auto [width, height] = in.ConsumeBool() ? presets[in.ConsumeIntegralInRange<size_t>(0, presets.size() - 1)]
+                                                : std::array{in.ConsumeIntegralInRange(1, 1400),
+                                                             in.ConsumeIntegralInRange(1, 1400)};
+        picture::SetPresetArea(frame_, picture_, width, height);
+        require(frame_.HasSelection && frameWidth(frame_.Selection) == width &&
+                    frameHeight(frame_.Selection) == height,
+                "a preset frame does not have the preset's size");
+    }
+
+    void drag(FuzzedDataProvider& in, std::initializer_list<picture::MouseButton> buttons)
+    {
+        // Pointer positions as X gives them: 16-bit, anywhere around the view.
+        auto position = [&in] { return int32_t(in.ConsumeIntegral<int16_t>()) / (in.ConsumeBool() ? 1 : 64); };
+        for (auto button : buttons)
+            picture::frameMouseDown(frame_, button, position(), position());
+        int moves = in.ConsumeIntegralInRange(0, 6);
+        for (int i = 0; i < moves; ++i) {
+            Rect before = frame_.Selection;
+            bool onlyMoving = frame_.Moving && !frame_.Resizing;
+            auto r = picture::frameMouseMove(frame_, position(), position(), picture::sizeOf(picture_));
+            if (!r)
+                continue;
+            if (onlyMoving) {
+                require(frameWidth(*r) == frameWidth(before) && frameHeight(*r) == frameHeight(before),
+                        "a move drag changed the frame's size");
+                require(!insidePicture(before, picture_) || insidePicture(*r, picture_),
+                        "a move drag took a frame out of the picture");
+            } else if (!frame_.Moving) {
+                require(r->Left == before.Left && r->Top == before.Top, "a resize drag moved the top-left corner");
+            }
+            picture::MoveFrame(frame_, picture_, *r);
+        }
+        picture::frameMouseUp(frame_);
+    }
+
+    void drawTwice()
+    {
+        Bitmap before = picture_.clone();
+        picture::DrawFrame(frame_, picture_);
+        picture::DrawFrame(frame_, picture_);
+        require(sameBytes(before, picture_), "drawing the outline twice changed the picture");
+    }
+
+    // The copy command's rule: the framed region, or the whole picture.
+    Rect copiedRegion() const
+    {
+        if (!frame_.HasSelection)
+            return {0, 0, picture_.width() - 1, picture_.height() - 1};
+        return frame_.Selection;
+    }
+
+    void copy()
+    {
+        Rect region = copiedRegion();
+        int64_t width = int64_t(region.Right) - region.Left + 1;
+        int64_t height = int64_t(region.Bottom) - region.Top + 1;
+        std::optional<Bitmap> copy;
+        try {
+            picture::FrameErased erased(frame_, picture_);
+            copy = picture::regionCopy(picture_, frame_);
+        } catch (const picture::Error&) {
+            require(!withinBounds(width, height, original_.bitsPerPixel()),
+                    "a copy of a frame of a size the program can make failed");
+            return;
+        }
+        require(copy->width() == width && copy->height() == height, "a copy does not have the frame's size");
+        require(copy->bitsPerPixel() == original_.bitsPerPixel() && copy->palette == original_.palette &&
+                    copy->masks == original_.masks,
+                "a copy does not keep the picture's layout");
+        requireFramedPixels(*copy, region);
+    }
+
+    // A frame can be far larger than the picture: every pixel of the
+    // picture and of a band around it is checked, the white beyond on a grid
+    // and along the copy's edges.
+    void requireFramedPixels(const Bitmap& copy, const Rect& region) const
+    {
+        constexpr int64_t band = 40;
+        uint32_t white = picture::whiteOf(original_);
+        auto check = [&](int32_t x, int32_t y) {
+            int64_t sx = int64_t(region.Left) + x, sy = int64_t(region.Top) + y;
+            bool inside = sx >= 0 && sy >= 0 && sx < original_.width() && sy < original_.height();
+            uint32_t expected = inside ? pixelAt(original_, int32_t(sx), int32_t(sy)) : white;
+            if (pixelAt(copy, x, y) != expected)
+                violated("a copy's pixel is not the framed pixel (or white outside the picture)");
+        };
+        int64_t nearFrom = std::max<int64_t>(0, -band - int64_t(region.Left));
+        int64_t nearTo = std::min<int64_t>(copy.width(), original_.width() + band - int64_t(region.Left));
+        for (int32_t y = 0; y < copy.height(); ++y) {
+            int64_t sy = int64_t(region.Top) + y;
+            bool rowNear = sy >= -band && sy < original_.height() + band;
+            if (rowNear)
+                for (int64_t x = nearFrom; x < nearTo; ++x)
+                    check(int32_t(x), y);
+            int32_t step = (y % 29 == 0 || y == copy.height() - 1) ? 37 : std::max(copy.width() - 1, 1);
+            for (int32_t x = 0; x < copy.width(); x += step)
+                check(x, y);
+            if (copy.width() > 0)
+                check(copy.width() - 1, y);
+        }
+    }
+
+    void aspect(picture::AspectConversion conversion)
+    {
+        Rect region = copiedRegion();
+        int64_t width = int64_t(region.Right) - region.Left + 1;
+        int64_t height = int64_t(region.Bottom) - region.Top + 1;
+        int64_t newHeight = conversion == picture::AspectConversion::FourThreeToFiveFour ? height * 32 / 30
+                                                                                          : height * 30 / 32;
+        std::optional<Bitmap> copy;
+        try {
+            picture::FrameErased erased(frame_, picture_);
+            copy = picture::aspectCopy(picture_, frame_, conversion);
+        } catch (const picture::Error& error) {
+            bool noPixels = width <= 0 || newHeight <= 0;
+            require(noPixels || !withinBounds(width, newHeight, original_.bitsPerPixel()),
+                    "an aspect copy the program can make failed");
+            require(!noPixels || error.kind() == picture::ErrorKind::EmptyPicture ||
+                        error.kind() == picture::ErrorKind::InvalidGraphic,
+                    "an aspect copy without pixels is refused with another error");
+            return;
+        }
+        require(copy->width() == width && copy->height() == newHeight && width > 0 && newHeight > 0,
+                "an aspect copy does not have the size its formula gives");
+        require(copy->bitsPerPixel() == original_.bitsPerPixel() && copy->palette == original_.palette,
+                "an aspect copy does not keep the picture's layout");
+    }
+
+    void bmpRoundTrip()
+    {
+        std::vector<uint8_t> file;
+        try {
+            picture::FrameErased erased(frame_, picture_);
+            file = picture::encodeBmp(picture_);
+        } catch (const picture::Error& error) {
+            require(picture_.empty() && error.kind() == picture::ErrorKind::EmptyPicture,
+                    "a picture with pixels did not make a BMP file");
+            return;
+        }
+        Bitmap again = picture::readBmp(file);
+        require(sameBytes(again, original_), "a BMP round trip changed the pixels");
+        require(again.masks == original_.masks, "a BMP round trip changed the masks");
+        // A short colour table comes back as written or padded with black.
+        require(again.palette.size() >= original_.palette.size() &&
+                    std::equal(original_.palette.begin(), original_.palette.end(), again.palette.begin()),
+                "a BMP round trip changed the colour table");
+    }
+
+    Bitmap picture_;
+    const Bitmap original_;
+    FrameState frame_;
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    FuzzedDataProvider in(data, size);
+    Session session(makePicture(in));
+    session.run(in);
+    return 0;
+}
