@@ -28,7 +28,6 @@ const char* const openFilter =
     "ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)|*.BMP|JPEGﾌｧｲﾙ(*jpeg, *.jpg)|*.JPEG;*.JPG|"
     "すべての壁紙(*.bmp,*.jpeg.*.jpg)|*.BMP;*.JPEG;*.JPG";
 const char* const saveFilter = "ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)|*.bmp|JPEGﾌｧｲﾙ(*.jpg)|*.jpg";
-const char* const outOfMemory = "メモリが足りません";
 
 QString text(const char* utf8)
 {
@@ -290,7 +289,7 @@ void TMainForm::runGuarded(const std::function<void()>& command)
         command();
         return;
     } catch (const std::bad_alloc&) {
-        message = outOfMemory;
+        message = picture::messages::outOfMemory;
     } catch (const std::exception& error) {  // picture::Error among them
         message = error.what();
     }
