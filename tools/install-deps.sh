@@ -8,11 +8,11 @@ packages=(
   qt6-base-dev libgl-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs
   libglib2.0-dev libglib2.0-bin gsettings-desktop-schemas
-  libgtest-dev
+  libgtest-dev zlib1g-dev
   fonts-ipafont-gothic fonts-ipafont-mincho xdg-utils
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(xvfb xauth xdotool xclip imagemagick x11-utils clang libclang-rt-14-dev)
+  packages+=(xvfb xauth xdotool xclip imagemagick x11-utils clang libclang-rt-14-dev util-linux e2fsprogs python3)
 fi
 
 missing=()
@@ -27,4 +27,4 @@ sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
 $sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+$sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
