@@ -56,6 +56,12 @@ bool withinBounds(int64_t width, int64_t height, unsigned bits)
     return width >= 0 && height >= 0 && width <= 65535 && height <= 65535 && stride * height <= (int64_t(1) << 30);
 }
 
+// A frame dragged far outside and then resized can span tens of thousands
+// of pixels, and its copy takes seconds under the sanitizers: the fuzzer
+// would spend its time there. Copies up to this many pixels are made and
+// checked; the tests cover the size bounds with pictures made for them.
+constexpr int64_t maxPixelsToCopy = 4 << 20;
+
 bool insidePicture(const Rect& r, const Bitmap& picture)
 {
     return r.Left >= 0 && r.Top >= 0 && r.Right < picture.width() && r.Bottom < picture.height() &&
@@ -153,6 +159,8 @@ private:
         Rect region = copiedRegion();
         int64_t width = int64_t(region.Right) - region.Left + 1;
         int64_t height = int64_t(region.Bottom) - region.Top + 1;
+        if (width > 0 && height > 0 && width * height > maxPixelsToCopy)
+            return;
         std::optional<Bitmap> copy;
         try {
             picture::FrameErased erased(frame_, picture_);
@@ -206,6 +214,8 @@ private:
         int64_t height = int64_t(region.Bottom) - region.Top + 1;
         int64_t newHeight = conversion == picture::AspectConversion::FourThreeToFiveFour ? height * 32 / 30
                                                                                           : height * 30 / 32;
+        if (width > 0 && height > 0 && width * std::max(height, newHeight) > maxPixelsToCopy)
+            return;
         std::optional<Bitmap> copy;
         try {
             picture::FrameErased erased(frame_, picture_);

@@ -25,7 +25,7 @@ for name in "${targets[@]}"; do
     [ -d "fuzz/$kept/$name" ] && inputs+=("fuzz/$kept/$name")
   done
   echo "== $name for ${seconds}s"
-  build-sanitize/"$name" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=1280 -timeout=10 \
+  build-sanitize/"$name" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=1280 -timeout=60 \
     -print_final_stats=1 -artifact_prefix="fuzz/out/$name-" "${inputs[@]}" 2>&1 |
     grep -E '^(Done|stat::number_of_executed_units|SUMMARY|invariant)|ERROR' || true
 done
