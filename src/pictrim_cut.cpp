@@ -16,6 +16,7 @@
 #include "picture/FramedCopy.h"
 #include "picture/PictureFiles.h"
 #include "picture/StretchCopy.h"
+#include "version.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ constexpr std::string_view usage =
     "  --convert 5:4-4:3\n"
     "                   shrink the copy's height by 30/32 (for a 4:3 screen)\n"
     "  --help           show this text\n"
+    "  --version        show the version\n"
     "\n"
     "Exit status 0 on success, 1 on any failure (nothing is written then).\n";
 
@@ -54,6 +56,7 @@ struct Options {
     std::optional<picture::AspectConversion> convert;
     std::vector<std::string> files;
     bool help = false;
+    bool version = false;
 };
 
 std::optional<int32_t> wholeNumber(std::string_view text)
@@ -122,6 +125,10 @@ Options parseArguments(int argc, char** argv)
             options.help = true;
             continue;
         }
+        if (arg == "--version") {
+            options.version = true;
+            continue;
+        }
         // "--name value" or "--name=value".
         auto equals = arg.find('=');
         std::string_view name = arg.substr(0, equals);
@@ -141,7 +148,7 @@ Options parseArguments(int argc, char** argv)
         else
             options.convert = parseConvert(value);
     }
-    if (options.help)
+    if (options.help || options.version)
         return options;
     if (options.files.size() != 2)
         throw UsageError("wants an INPUT and an OUTPUT file");
@@ -192,6 +199,10 @@ int main(int argc, char** argv)
         Options options = parseArguments(argc, argv);
         if (options.help) {
             std::fputs(usage.data(), stdout);
+            return 0;
+        }
+        if (options.version) {
+            std::printf("pictrim-cut %s\n", pictrimVersion);
             return 0;
         }
         cut(options);

@@ -10,9 +10,15 @@ packages=(
   libglib2.0-dev libglib2.0-bin gsettings-desktop-schemas
   libgtest-dev zlib1g-dev
   fonts-ipafont-gothic fonts-ipafont-mincho xdg-utils
+  qt6-translations-l10n
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(xvfb xauth xdotool xclip imagemagick x11-utils clang libclang-rt-14-dev util-linux e2fsprogs python3)
+  packages+=(xvfb xauth xdotool xclip imagemagick x11-utils clang libclang-rt-14-dev)
+  # the package and its checks; the accessibility bus the tests read Qt's texts from
+  packages+=(dpkg-dev lintian desktop-file-utils appstream man-db groff-base)
+  packages+=(dbus at-spi2-core gir1.2-atspi-2.0 python3-gi)
+  # the faults the tests make: mount, prlimit, chattr; the random user's hostile files
+  packages+=(util-linux e2fsprogs python3)
 fi
 
 missing=()
@@ -26,5 +32,5 @@ echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
+$sudo apt-get -o DPkg::Lock::Timeout=600 update -qq
 $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -2,7 +2,10 @@
 """Draws Pictrim's own toolbar glyphs and program icon as 16-colour PNGs.
 
 Each glyph is a 40 x 20 strip: the normal 20 x 20 image on the left and the
-image shown while its button is disabled on the right. The icon is 32 x 32.
+image shown while its button is disabled on the right. The icon is drawn on
+a 32 x 32 grid: pictrim.png at that size for the windows, and
+icons/NxN/pictrim.png at every size a desktop's menus and software centres
+use, each drawn afresh at that size.
 Run from the top of the tree: tools/make_art.py (writes src/resources/).
 """
 import os
@@ -51,6 +54,34 @@ class Canvas:
         for y, row in enumerate(other.pixels):
             for x, colour in enumerate(row):
                 self.put(x + dx, y + dy, colour)
+
+
+class ScaledCanvas(Canvas):
+    """A canvas of any size drawn on in the coordinates of a 32 x 32 grid:
+    each grid cell covers its share of the pixels, and none vanishes, so a
+    one-cell line stays at least one pixel wide at small sizes."""
+
+    GRID = 32
+
+    def __init__(self, size, fill=CLEAR):
+        super().__init__(size, size, fill)
+
+    def span(self, first, last):
+        start = first * self.width // self.GRID
+        return start, max(start, (last + 1) * self.width // self.GRID - 1)
+
+    def fill(self, x0, y0, x1, y1, colour):
+        left, right = self.span(x0, x1)
+        top, bottom = self.span(y0, y1)
+        for y in range(top, bottom + 1):
+            for x in range(left, right + 1):
+                Canvas.put(self, x, y, colour)
+
+    def put(self, x, y, colour):
+        self.fill(x, y, x, y, colour)
+
+
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 
 
 def page(canvas, x0, y0, x1, y1):
@@ -142,9 +173,9 @@ def strip(normal):
     return c
 
 
-def program_icon():
+def program_icon(size=32):
     """A landscape photograph with a wallpaper-sized frame laid on it."""
-    c = Canvas(32, 32, CLEAR)
+    c = ScaledCanvas(size)
     c.box(0, 3, 31, 28, BLACK, AQUA)         # the photograph, sky first
     c.fill(1, 4, 30, 12, BLUE)
     c.fill(1, 13, 30, 16, AQUA)
@@ -193,6 +224,11 @@ def main():
             f.write(png(strip(draw()), transparent=True))
     with open(os.path.join(out, "pictrim.png"), "wb") as f:
         f.write(png(program_icon(), transparent=True))
+    for size in ICON_SIZES:
+        folder = os.path.join(out, "icons", f"{size}x{size}")
+        os.makedirs(folder, exist_ok=True)
+        with open(os.path.join(folder, "pictrim.png"), "wb") as f:
+            f.write(png(program_icon(size), transparent=True))
 
 
 if __name__ == "__main__":

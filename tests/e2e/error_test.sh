@@ -5,11 +5,11 @@ source "$(dirname "$0")/lib.sh"
 printf 'not a bitmap\n' >"$WORK/broken.bmp"
 start_app
 keys alt+f o
-wait_window '^Open$' >/dev/null || fail "the open dialog did not appear"
+wait_window "$OPEN_DIALOG" >/dev/null || fail "the open dialog did not appear"
 sleep 0.3
 xdotool type --delay 50 "$WORK/broken.bmp"
 keys Return
-wait_window_gone '^Open$'
+wait_window_gone "$OPEN_DIALOG"
 
 # The box carries the program's title too: two windows are called Pictrim now.
 for _ in $(seq 50); do

@@ -14,6 +14,9 @@ export XDG_RUNTIME_DIR=$WORK/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 APP_PID=""
 WID=""
+# The file dialogs' titles: Qt's own, in its Japanese texts.
+OPEN_DIALOG='^開く$'
+SAVE_DIALOG='^名前を付けて保存$'
 
 fail() {
     echo "FAIL: $*" >&2
@@ -81,11 +84,11 @@ keys() {
 # File > Open by its access keys, the full path typed into the dialog.
 open_file() {
     keys alt+f o
-    wait_window '^Open$' >/dev/null || fail "the open dialog did not appear"
+    wait_window "$OPEN_DIALOG" >/dev/null || fail "the open dialog did not appear"
     sleep 0.3
     xdotool type --delay 50 "$1"
     keys Return
-    wait_window_gone '^Open$'
+    wait_window_gone "$OPEN_DIALOG"
     sleep 0.5
 }
 

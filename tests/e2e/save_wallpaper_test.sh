@@ -24,11 +24,11 @@ background_value() {
 # File > Save As with a name typed into the dialog; the entry stays as it is.
 save_as() {
     keys alt+f a
-    wait_window '^Save As$' >/dev/null || fail "the save dialog did not appear"
+    wait_window "$SAVE_DIALOG" >/dev/null || fail "the save dialog did not appear"
     sleep 0.3
     xdotool type --delay 50 "$1"
     keys Return
-    wait_window_gone '^Save As$'
+    wait_window_gone "$SAVE_DIALOG"
     sleep 0.5
 }
 

@@ -268,6 +268,14 @@ TEST_F(PictrimCut, HelpPrintsTheUsage)
     EXPECT_EQ(r.err, "");
 }
 
+TEST_F(PictrimCut, VersionPrintsTheProjectVersion)
+{
+    Outcome r = run("--version");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, std::string("pictrim-cut ") + PICTRIM_PROJECT_VERSION + "\n");
+    EXPECT_EQ(r.err, "");
+}
+
 #endif
 
 }  // namespace
