@@ -165,8 +165,10 @@ private:
         try {
             picture::FrameErased erased(frame_, picture_);
             copy = picture::regionCopy(picture_, frame_);
-        } catch (const picture::Error&) {
-            require(!withinBounds(width, height, original_.bitsPerPixel()),
+        } catch (const picture::Error& error) {
+            bool noPixels = width == 0 || height == 0;
+            require(!withinBounds(width, height, original_.bitsPerPixel()) ||
+                        (noPixels && error.kind() == picture::ErrorKind::EmptyPicture),
                     "a copy of a frame of a size the program can make failed");
             return;
         }

@@ -132,18 +132,29 @@ keys() {
     done
 }
 
-# Every window the program shows besides its main window (dialogs, boxes).
+# Every window the program shows besides its main window (dialogs, boxes),
+# leaving out tooltips: one shows while the pointer rests on a button.
 other_windows() {
-    xdotool search --onlyvisible --pid "$APP_PID" --name '.' 2>/dev/null | grep -vx "$WID" || true
+    local window
+    for window in $(xdotool search --onlyvisible --pid "$APP_PID" --name '.' 2>/dev/null); do
+        [ "$window" = "$WID" ] && continue
+        xprop -id "$window" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q TOOLTIP && continue
+        echo "$window"
+    done
 }
 
-# Closes whatever dialog or box is open, as a user pressing Escape would.
+# Closes whatever dialog or box is open, as a user pressing Escape would,
+# giving a slow (loaded, sanitized) program a minute to answer.
 settle() {
-    for _ in $(seq 30); do
-        [ -z "$(other_windows)" ] && break
-        xdotool windowfocus --sync "$(other_windows | head -1)" 2>/dev/null || true
-        xdotool key --clearmodifiers Escape
-        sleep 0.2
+    local open
+    for i in $(seq 120); do
+        open=$(other_windows)
+        [ -z "$open" ] && break
+        if ((i % 4 == 1)); then
+            xdotool windowfocus --sync "$(head -1 <<<"$open")" 2>/dev/null || true
+            xdotool key --clearmodifiers Escape
+        fi
+        sleep 0.5
     done
     [ -z "$(other_windows)" ] || fail "a window stays open: $(other_windows | xargs -r -n1 xdotool getwindowname)"
     keys Escape  # a menu left open
