@@ -156,7 +156,7 @@ protected:
         xclip.setArguments({"-quiet", "-selection", "clipboard", "-t", QString::fromStdString(type), "-i",
                             QString::fromStdString(file.string())});
         // The last offer's end must be seen first, or it could pass for this one.
-        QTest::qWaitFor([] { return !hasFormats(); }, 5000);
+        static_cast<void>(QTest::qWaitFor([] { return !hasFormats(); }, 5000));
         xclip.start();
         ASSERT_TRUE(xclip.waitForStarted());
         ASSERT_TRUE(QTest::qWaitFor([&] {

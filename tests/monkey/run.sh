@@ -156,7 +156,11 @@ settle() {
         fi
         sleep 0.5
     done
-    [ -z "$(other_windows)" ] || fail "a window stays open: $(other_windows | xargs -r -n1 xdotool getwindowname)"
+    if [ -n "$(other_windows)" ]; then
+        import -window root "${TMPDIR:-/tmp}/pictrim-monkey-$seed.png" 2>/dev/null || true
+        fail "a window stays open: $(other_windows | xargs -r -n1 xdotool getwindowname)" \
+            "(screen in ${TMPDIR:-/tmp}/pictrim-monkey-$seed.png)"
+    fi
     keys Escape  # a menu left open
     refocus
 }
