@@ -150,8 +150,12 @@ settle() {
     for i in $(seq 120); do
         open=$(other_windows)
         [ -z "$open" ] && break
+        # The program gives a box it opens the focus; a box without a title
+        # (the file dialog's own warnings) is not listed, so first try that.
         if ((i % 4 == 1)); then
-            xdotool windowfocus --sync "$(head -1 <<<"$open")" 2>/dev/null || true
+            xdotool key --clearmodifiers Escape
+        elif ((i % 4 == 3)); then
+            xdotool windowfocus --sync "$(tail -1 <<<"$open")" 2>/dev/null || true
             xdotool key --clearmodifiers Escape
         fi
         sleep 0.5
