@@ -11,6 +11,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QStatusTipEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <new>
 
@@ -57,6 +58,18 @@ QMenu* addSubmenu(QMenu* parent, const char* caption, bool enabled = true)
     QMenu* menu = parent->addMenu(text(caption));
     menu->menuAction()->setEnabled(enabled);
     return menu;
+}
+
+// The substituted Gothic is wider than the one the toolbar was laid out
+// for: a label too narrow for its text narrows its letters instead.
+void fitTextToWidth(QLabel* label)
+{
+    const int advance = label->fontMetrics().horizontalAdvance(label->text());
+    if (advance <= label->width())
+        return;
+    QFont narrowed = label->font();
+    narrowed.setStretch(label->width() * 100 / advance);
+    label->setFont(narrowed);
 }
 
 QPixmap glyph(const char* name)
@@ -113,7 +126,7 @@ TMainForm::TMainForm(Outside outside, QWidget* parent)
     StatusBar->setFixedHeight(19);
 
     // The command states follow the active document from here on.
-    connect(MDIClient, &QMdiArea::subWindowActivated, this, [this] { UpdateMenuItems(); });
+    connect(MDIClient, &QMdiArea::subWindowActivated, this, &TMainForm::followActiveForm);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         resize(screen->availableSize() * 3 / 4);
@@ -187,8 +200,10 @@ void TMainForm::buildMenus()
     mPictrim = addItem(Help1, "Pictrimについて(&K)");
     HelpAboutItem = addItem(Help1, "ﾊﾞｰｼﾞｮﾝ情報(&A)");
 
-    // A highlighted menu title shows its hint like a highlighted item does.
+    // A highlighted menu title shows its hint like a highlighted item does;
+    // the pointer leaving the bar with no menu open takes it away again.
     connect(MainMenu1, &QMenuBar::hovered, this, [this](QAction* title) { AppHint(title->statusTip()); });
+    MainMenu1->installEventFilter(this);
 
     wire(FileNewItem, &TMainForm::FileNewItemClick);
     wire(FileOpenItem, &TMainForm::FileOpenItemClick);
@@ -245,8 +260,8 @@ void TMainForm::buildSpeedPanel()
     SaveBtn->setEnabled(false);  // until the first command-state update sets it with its menu item
 
     Label1 = new QLabel(QStringLiteral("ZOOM"), SpeedPanel);
-    Label1->move(152, 8);
-    Label1->adjustSize();  // as wide as "ZOOM" is in the substituted font
+    Label1->setGeometry(152, 8, 32, 12);
+    fitTextToWidth(Label1);
 
     StaticText1 = new QLabel(SpeedPanel);
     StaticText1->setGeometry(188, 7, 37, 15);
@@ -307,6 +322,20 @@ bool TMainForm::event(QEvent* event)
     return QMainWindow::event(event);
 }
 
+// The pointer leaving the menu bar takes a title's hint away, unless a menu
+// opened from the bar (which lets the pointer go before the menu shows, so
+// this is looked at once the event is handled) or another control has put
+// its own hint there meanwhile.
+bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == MainMenu1 && event->type() == QEvent::Leave)
+        QTimer::singleShot(0, this, [this, shown = StatusBar->currentMessage()] {
+            if (!QApplication::activePopupWidget() && StatusBar->currentMessage() == shown)
+                AppHint(QString());
+        });
+    return QMainWindow::eventFilter(watched, event);
+}
+
 void TMainForm::AppHint(const QString& hint)
 {
     StatusBar->showMessage(hint);
@@ -316,7 +345,21 @@ void TMainForm::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
-        UpdateMenuItems();
+        followActiveForm();
+}
+
+// The command states are recomputed when the main window first becomes
+// active and whenever a document is opened, activated or closed. The main
+// window getting the focus back from a file dialog or a message box changes
+// no form, so what a command set (Save As enabling the wallpaper items)
+// stays until the next real change.
+void TMainForm::followActiveForm()
+{
+    const ActiveForm now{MDIClient->currentSubWindow(), MDIChildCount()};
+    if (activeForm_ && activeForm_->document == now.document && activeForm_->documents == now.documents)
+        return;
+    activeForm_ = now;
+    UpdateMenuItems();
 }
 
 // --- documents ----------------------------------------------------------------
@@ -344,11 +387,27 @@ QList<TMDIChild*> TMainForm::MDIChildren() const
 
 void TMainForm::NewChild(const QString& name)
 {
+    const QList<QMdiSubWindow*> earlier = MDIClient->subWindowList(QMdiArea::CreationOrder);
     auto* doc = new TMDIChild;
     MDIClient->addSubWindow(doc);
     doc->setWindowTitle(name);
     doc->show();
+    doc->move(cascadePlace(earlier.isEmpty() ? nullptr : earlier.last(), doc));
     MDIClient->setActiveSubWindow(doc);
+}
+
+// Each new document goes down and right of the last one by the height of its
+// title bar (where its client area starts), and back to the top left when
+// it would reach past the area.
+QPoint TMainForm::cascadePlace(const QMdiSubWindow* last, const QMdiSubWindow* next) const
+{
+    if (!last)
+        return {0, 0};
+    const int step = next->widget()->y();
+    const QRect place(last->pos() + QPoint(step, step), next->size());
+    if (!MDIClient->viewport()->rect().contains(place))
+        return {0, 0};
+    return place.topLeft();
 }
 
 void TMainForm::ShowZoomIndicator(int zoom)
@@ -454,8 +513,13 @@ void TMainForm::mPictrimClick()
     outside_.startDetached(helpTextLaunch(QStringLiteral("readme.txt")));
 }
 
+// The About box is one of the program's own forms: its taking the focus
+// and giving it back are changes of the active form.
 void TMainForm::HelpAboutItemClick()
 {
-    if (AboutBox)
-        AboutBox->exec();
+    if (!AboutBox)
+        return;
+    UpdateMenuItems();
+    AboutBox->exec();
+    UpdateMenuItems();
 }

@@ -6,7 +6,9 @@
 // programs) comes in through Outside so tests can stand in for it.
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
+#include <optional>
 
 #include "picture/StretchCopy.h"
 #include "platform/FileDialog.h"
@@ -19,6 +21,7 @@ class QLabel;
 class QMdiArea;
 class QMenu;
 class QMenuBar;
+class QMdiSubWindow;
 class QStatusBar;
 class QWidget;
 namespace platform {
@@ -164,6 +167,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -173,6 +177,8 @@ private:
     void AppHint(const QString& hint);
     void FormDestroy();
     void listDocumentsInWindowMenu();
+    void followActiveForm();
+    QPoint cascadePlace(const QMdiSubWindow* last, const QMdiSubWindow* next) const;
 
     // --- clipboard and saving (MainClipboard.cpp, MainSave.cpp) --------------
     void putOnClipboard(const QImage& image);
@@ -182,4 +188,12 @@ private:
     platform::Outside outside_;
     QMdiArea* MDIClient;
     QList<QAction*> documentEntries_;  // the Window menu's list of open documents
+
+    // The document that was current when the command states were last
+    // recomputed, and how many were open; none before the first activation.
+    struct ActiveForm {
+        QPointer<QMdiSubWindow> document;
+        int documents = 0;
+    };
+    std::optional<ActiveForm> activeForm_;
 };

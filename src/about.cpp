@@ -25,6 +25,7 @@ QLabel* navyLabel(QWidget* parent, const char* caption, QRect place, const QFont
 {
     auto* label = new QLabel(QString::fromUtf8(caption), parent);
     label->setGeometry(place);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // the text's top at the label's top, as it is laid out
     label->setFont(font);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, navy);
@@ -55,8 +56,9 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindo
     using platform::fontname::msMincho;
     ProductName = navyLabel(Panel1, "Pictrim", {76, 24, 150, 24}, labelFont(msGothic, 24, false));
     Version = navyLabel(Panel1, "Version 1.11", {128, 56, 144, 21}, labelFont(msGothic, 21, false));
-    Copyright = navyLabel(Panel1, "Copyright (C) Pictrim", {8, 104, 189, 19}, labelFont(msGothic, 19, true));
-    Comments = navyLabel(Panel1, "Pictrim 開発チーム", {156, 132, 108, 16}, labelFont(msMincho, 16, true));
+    // The labels keep their sizes: these texts fit them whole in their fonts.
+    Copyright = navyLabel(Panel1, "(C) 2026 Pictrim", {8, 104, 189, 19}, labelFont(msGothic, 19, true));
+    Comments = navyLabel(Panel1, "開発チーム", {156, 132, 108, 16}, labelFont(msMincho, 16, true));
     Comments->setWordWrap(true);
 
     OKButton = new QPushButton(QStringLiteral("OK"), this);

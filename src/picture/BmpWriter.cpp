@@ -6,6 +6,7 @@
 #include "BmpFormat.h"
 #include "Error.h"
 #include "FileIo.h"
+#include "PixelSpans.h"
 
 namespace picture {
 
@@ -46,6 +47,27 @@ bool writesCoreHeader(const Bitmap& picture)
     return picture.header == HeaderKind::Core && !writesMasks(picture) && !picture.topDown;
 }
 
+// How many colour-table entries the pixels of a 1-, 4- or 8-bit picture
+// reach: its highest index plus one.
+size_t entriesThePixelsUse(const Bitmap& picture)
+{
+    const uint16_t bits = picture.bitsPerPixel();
+    const uint32_t highestPossible = (1u << bits) - 1;
+    uint32_t highest = 0;
+    for (int32_t y = 0; y < picture.height() && highest < highestPossible; ++y) {
+        const uint8_t* row = picture.row(y);
+        if (bits == 8)
+            highest = std::max<uint32_t>(highest, *std::max_element(row, row + picture.width()));
+        else
+            for (int32_t x = 0; x < picture.width(); ++x)
+                highest = std::max(highest, detail::packedPixel(row, x, bits));
+    }
+    return size_t(highest) + 1;
+}
+
+// A table shorter than the pixels need (a damaged file's) is lengthened to
+// cover every index they use, so other readers take the file; the added
+// entries are black, as the picture shows them.
 size_t colourTableEntries(const Bitmap& picture)
 {
     if (picture.bitsPerPixel() > 8)
@@ -53,7 +75,9 @@ size_t colourTableEntries(const Bitmap& picture)
     size_t fullTable = size_t(1) << picture.bitsPerPixel();
     if (writesCoreHeader(picture) || picture.palette.empty())
         return fullTable;
-    return std::min(picture.palette.size(), fullTable);
+    if (picture.palette.size() >= fullTable)
+        return fullTable;
+    return std::max(picture.palette.size(), entriesThePixelsUse(picture));
 }
 
 // The layout of one file: everything before the pixels and where they start.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "Error.h"
 #include "FramedCopy.h"
 #include "Int32.h"
 #include "PixelSpans.h"
@@ -70,6 +71,8 @@ Bitmap stretchRows(const Bitmap& source, const Rect& sourceRect, int32_t height)
 {
     Int32 width = Int32(sourceRect.Right) - sourceRect.Left;
     Int32 sourceHeight = Int32(sourceRect.Bottom) - sourceRect.Top;
+    if (width.value() <= 0 || height <= 0)
+        throw Error(ErrorKind::EmptyPicture, std::string(messages::emptyPicture));
     Bitmap copy = uninitialisedLike(source, width.value(), height);
     uint32_t white = whiteOf(source);
     int32_t from = std::max(sourceHeight.value(), 0);

@@ -23,7 +23,8 @@ int32_t convertedHeight(int32_t height, AspectConversion conversion);
 // to centre: a growing copy repeats source rows, a shrinking copy ANDs the
 // pixel values of the rows it drops into the row kept in their place. Where the source lies
 // outside the picture the copy is white (a colour table's entry nearest to
-// white), and such parts take no part in the AND.
+// white), and such parts take no part in the AND. A copy that would have no
+// rows or no columns (a one-row picture shrunk) throws Error(EmptyPicture).
 Bitmap stretchRows(const Bitmap& source, const Rect& sourceRect, int32_t height);
 
 // The aspect-converting copy of the framed region, or of the whole picture

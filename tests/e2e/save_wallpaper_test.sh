@@ -75,5 +75,11 @@ sleep 0.5
 save_as "$WORK/out/cut.jpg"
 djpeg -pnm "$WORK/out/cut.jpg" >"$WORK/cut-decoded.ppm" || fail "djpeg cannot decode cut.jpg"
 [ "$(size_of "$WORK/cut-decoded.ppm")" = "640x480" ] || fail "cut.jpg decodes at $(size_of "$WORK/cut-decoded.ppm")"
+
+# The wallpaper items stay enabled after Save As to a JPEG, also once the
+# main window has the focus again: centred now takes the JPEG file.
+refocus
+keys alt+f w
+[ "$(background_value picture-uri)" = "'file://$WORK/out/cut.jpg'" ] || fail "after Save As cut.jpg: $(cat "$KEYFILE")"
 stop_app
 echo "PASS"

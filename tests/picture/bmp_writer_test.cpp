@@ -10,6 +10,7 @@
 #include "picture/BmpWriter.h"
 #include "picture/Error.h"
 #include "picture/FileIo.h"
+#include "picture/PixelSpans.h"
 #include "testsupport.h"
 
 using namespace picture;
@@ -48,6 +49,11 @@ Bitmap randomPicture(const Layout& layout, unsigned seed = 1)
         picture.storedRows()[i] = byte();
     for (size_t i = 0; i < layout.paletteEntries; ++i)
         picture.palette.push_back({byte(), byte(), byte(), 0});
+    // Indices within the table, as a sound file has them.
+    if (layout.bitsPerPixel <= 8 && layout.paletteEntries > 0)
+        for (int32_t y = 0; y < picture.height(); ++y)
+            transformSpan(picture.row(y), 0, picture.width(), layout.bitsPerPixel,
+                          [&](uint32_t index) { return index % layout.paletteEntries; });
     picture.masks = layout.masks;
     picture.header = layout.header;
     picture.topDown = layout.topDown;
@@ -218,9 +224,6 @@ TEST(BmpWriter, AnotherReaderSeesThePicturesColours)
 {
     for (const Layout& layout : everyLayout) {
         SCOPED_TRACE(layout.what);
-        // What a reader shows for an index past the colour table is its own choice.
-        if (layout.bitsPerPixel <= 8 && layout.paletteEntries < (size_t(1) << layout.bitsPerPixel))
-            continue;
         Bitmap picture = randomPicture(layout);
         // Channels of other than 8 bits: readers scale them up in their own ways.
         testsupport::Comparison comparison{picture.bitsPerPixel() == 16 || layout.masks == rgb101010 ? 1 : 0};
@@ -228,6 +231,42 @@ TEST(BmpWriter, AnotherReaderSeesThePicturesColours)
                                              testsupport::readWithImageMagick(encodeBmp(picture), "bmp"),
                                              comparison));
     }
+}
+
+// A damaged file's pixels may use entries past its colour table (the
+// picture shows them black): the written table reaches the highest index
+// used, the added entries black, and another reader takes the file.
+TEST(BmpWriter, TheColourTableCoversEveryIndexThePixelsUse)
+{
+    struct Case {
+        Layout layout;
+        std::vector<std::pair<int32_t, uint32_t>> pixels;  // column of row 0, index
+        uint32_t coloursUsed;
+    } cases[] = {
+        {{"8 bits, 100 entries, index 200", 8, 100}, {{3, 200}, {4, 150}}, 201},
+        {{"8 bits, 100 entries, index 255", 8, 100}, {{12, 255}}, 256},
+        {{"4 bits, 5 entries, index 9", 4, 5}, {{0, 9}, {12, 6}}, 10},
+        {{"1 bit, 1 entry, index 1", 1, 1}, {{7, 1}}, 2},
+        {{"8 bits, 100 entries, all inside", 8, 100}, {}, 100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout.what);
+        Bitmap picture = randomPicture(c.layout);
+        for (auto [x, index] : c.pixels)
+            transformSpan(picture.row(0), x, x + 1, picture.bitsPerPixel(), [index](uint32_t) { return index; });
+        auto file = encodeBmp(picture);
+        EXPECT_EQ(le32(file, 46), c.coloursUsed);
+        Bitmap again = readBmp(file);
+        ASSERT_EQ(again.palette.size(), c.coloursUsed);
+        for (size_t i = 0; i < c.coloursUsed; ++i)
+            EXPECT_EQ(again.palette[i], i < picture.palette.size() ? picture.palette[i] : PaletteEntry{}) << i;
+        EXPECT_TRUE(testsupport::sameColours(testsupport::coloursOf(picture),
+                                             testsupport::readWithImageMagick(file, "bmp")));
+    }
+
+    Bitmap suite = readBmp(readFile(PICTRIM_TESTDATA "/bmpsuite/b/pal8badindex.bmp"));
+    EXPECT_TRUE(testsupport::sameColours(testsupport::coloursOf(suite),
+                                         testsupport::readWithImageMagick(encodeBmp(suite), "bmp")));
 }
 
 // --- pictures without pixels and the file at the edge --------------------------------

@@ -139,6 +139,8 @@ TEST_F(PictrimCut, FailuresSayWhyExitWithOneAndWriteNothing)
     oracle::writeBytes(png, std::vector<uint8_t>{0x89, 'P', 'N', 'G'});
     fs::path noDot = folder / "photobmp";  // a bitmap name, but not a .bmp extension
     oracle::writeBytes(noDot, bmp);
+    fs::path oneRow = folder / "row.bmp";
+    oracle::writeBytes(oneRow, commandOutput("convert -size 7x1 xc:red bmp3:-"));
     fs::path missing = folder / "missing.jpg";
     fs::path output = folder / "out.bmp";
     std::string noFolder = (folder / "no-such-folder" / "out.bmp").string();
@@ -157,6 +159,8 @@ TEST_F(PictrimCut, FailuresSayWhyExitWithOneAndWriteNothing)
         {shellQuoted(glow) + " /proc/out.bmp", "ﾌｧｲﾙ /proc/out.bmp を作成できません", "/proc/out.bmp"},
         {"--area 0x768 " + shellQuoted(glow) + " " + shellQuoted(output), "--area", output},
         {"--move 1,2 " + shellQuoted(glow) + " " + shellQuoted(output), "--move moves the frame of --area", output},
+        {"--convert 5:4-4:3 " + shellQuoted(oneRow) + " " + shellQuoted(output), "画像がありません", output},
+        {"--area 640x1 --convert 5:4-4:3 " + shellQuoted(glow) + " " + shellQuoted(output), "画像がありません", output},
         {"--convert 16:9 " + shellQuoted(glow) + " " + shellQuoted(output), "--convert", output},
         {"--zoom 50 " + shellQuoted(glow) + " " + shellQuoted(output), "unknown option --zoom", output},
         {shellQuoted(glow), "wants an INPUT and an OUTPUT file", output},
@@ -169,7 +173,7 @@ TEST_F(PictrimCut, FailuresSayWhyExitWithOneAndWriteNothing)
         EXPECT_FALSE(fs::exists(c.written)) << c.arguments;
     }
     // Nothing but the inputs is left in the folder: no temporary files either.
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder / ""), fs::directory_iterator()), 4);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / ""), fs::directory_iterator()), 5);
 }
 
 TEST_F(PictrimCut, AFailureLeavesAnExistingOutputAsItWas)

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "TestPictures.h"
+#include "picture/Error.h"
 #include "picture/FrameGeometry.h"
 #include "picture/StretchCopy.h"
+#include "testsupport.h"
 
 using picture::AspectConversion;
 using picture::Bitmap;
@@ -169,6 +172,28 @@ TEST(StretchCopy, AFrameLargerThanThePictureStretchesThePictureAndLeavesWhiteAro
         }
         EXPECT_GE(pictureRows, 63) << layout.name;
         EXPECT_LE(pictureRows, 65) << layout.name;
+    }
+}
+
+// A one-row source shrunk to 4:3 would have no rows; a source without
+// columns gives none either. Both are refused as an empty picture.
+TEST(StretchCopy, ACopyWithNoRowsOrNoColumnsIsRefusedAsEmpty)
+{
+    auto refused = [](const std::function<void()>& copy) {
+        return testsupport::failsWith(copy, picture::ErrorKind::EmptyPicture, picture::messages::emptyPicture);
+    };
+    FrameState noFrame;
+    FrameState oneRowFrame;
+    oneRowFrame.HasSelection = true;
+    oneRowFrame.Selection = {-3, 2, 9, 2};
+    for (const auto& layout : allLayouts()) {
+        SCOPED_TRACE(layout.name);
+        Bitmap oneRow = makePicture(layout, 7, 1);
+        Bitmap taller = makePicture(layout, 7, 6);
+        EXPECT_TRUE(refused([&] { picture::aspectCopy(oneRow, noFrame, toFourThree); }));
+        EXPECT_TRUE(refused([&] { picture::aspectCopy(taller, oneRowFrame, toFourThree); }));
+        EXPECT_TRUE(refused([&] { picture::stretchRows(taller, {3, 0, 3, 6}, 6); }));
+        EXPECT_EQ(picture::aspectCopy(oneRow, noFrame, toFiveFour).height(), 1);
     }
 }
 

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "TransferFixture.h"
@@ -150,18 +151,39 @@ TEST_F(ClipboardCommands, EveryPixelLayoutCopies)
 
 TEST_F(ClipboardCommands, ACopyThatCannotBeMadeShowsTheErrorAndDrawsTheFrameBack)
 {
-    TMDIChild* doc = showPicture(patterned(300, 200));
-    placeFrame(doc, {-40000, 10, 40000, 20});  // 80001 pixels wide: more than a picture may have
-    const std::vector<uint8_t> shown = pixelBytes(doc->Picture);
-    putTextOnClipboard(QStringLiteral("kept"));
-
-    for (auto copy : {&TMainForm::CopyItemClick, &TMainForm::mS1Click, &TMainForm::mS2Click}) {
+    const QString invalid = QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です.");
+    const QString empty = QStringLiteral("画像がありません.");
+    using Command = void (TMainForm::*)();
+    struct Case {
+        const char* what;
+        int pictureWidth, pictureHeight;
+        std::optional<Rect> frame;
+        Command command;
+        QString message;
+    };
+    const Rect tooWide{-40000, 10, 40000, 20};  // 80001 pixels wide: more than a picture may have
+    const Case cases[] = {
+        {"too wide, copy", 300, 200, tooWide, &TMainForm::CopyItemClick, invalid},
+        {"too wide, to 5:4", 300, 200, tooWide, &TMainForm::mS1Click, invalid},
+        {"too wide, to 4:3", 300, 200, tooWide, &TMainForm::mS2Click, invalid},
+        // One row shrunk to 4:3 leaves no row at all.
+        {"one-row frame, to 4:3", 300, 200, Rect{10, 20, 649, 20}, &TMainForm::mS2Click, empty},
+        {"one-row picture, to 4:3", 7, 1, std::nullopt, &TMainForm::mS2Click, empty},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TMDIChild* doc = showPicture(patterned(c.pictureWidth, c.pictureHeight));
+        if (c.frame)
+            placeFrame(doc, *c.frame);
+        const std::vector<uint8_t> shown = pixelBytes(doc->Picture);
+        putTextOnClipboard(QStringLiteral("kept"));
         fake.errors.clear();
-        run(copy);
-        ASSERT_EQ(fake.errors.size(), 1u);
-        EXPECT_EQ(fake.errors[0], QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です."));
+        run(c.command);
+        EXPECT_EQ(fake.errors, std::vector<QString>{c.message});
         EXPECT_EQ(pixelBytes(doc->Picture), shown) << "the frame was not drawn back";
         EXPECT_EQ(clipboardText(), QStringLiteral("kept"));
+        doc->close();
+        settle();
     }
 }
 

@@ -6,11 +6,13 @@
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <deque>
 #include <functional>
 #include <string>
 
 #include "DocumentFixture.h"
+#include "about.h"
 #include "platform/SpeedButton.h"
 
 namespace {
@@ -152,21 +154,56 @@ TEST_F(CommandStates, FollowTheActiveDocumentThroughASession)
         EXPECT_FALSE(hidden->isVisible()) << hidden->text().toStdString();
 }
 
-// A command may set items itself (Save As enables the wallpaper items even
-// for a JPEG); the next change of the active form, here another window
-// taking the focus and giving it back, applies the rules again.
-TEST_F(CommandStates, AnotherWindowTakingAndGivingBackTheFocusRecomputes)
+// A command may set items itself: Save As enables the wallpaper items, for
+// a JPEG too. That holds while only a file dialog or a message box takes the
+// focus and gives it back; the next change of the active form (the About
+// box, another document) applies the rules again.
+TEST_F(CommandStates, WhatSaveAsSetHoldsUntilTheActiveFormChanges)
 {
-    openAs("storm.jpg", jpegFile);
-    form->mWP->setEnabled(true);
-    form->mTile->setEnabled(true);
-
-    QWidget other;
-    other.show();
-    other.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    EXPECT_FALSE(form->mWP->isEnabled());
-    EXPECT_FALSE(form->mTile->isEnabled());
+    TAboutBox about(form.get());
+    form->AboutBox = &about;
+    bool wallpaperWhileAboutShown = true;
+    auto saveAs = [&](const char* name) {
+        fake.dialogAnswers.push_back(folder.filePath(QString::fromUtf8(name)));
+        form->FileSaveAsItem->trigger();
+    };
+    auto anotherWindowTakesTheFocusAndGivesItBack = [&] {
+        QWidget dialog;
+        dialog.show();
+        dialog.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+        dialog.close();
+        form->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    };
+    auto showAbout = [&] {
+        QTimer::singleShot(0, [&] {
+            wallpaperWhileAboutShown = form->mWP->isEnabled();
+            about.accept();
+        });
+        form->HelpAboutItem->trigger();
+    };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        bool wallpaper;
+    } session[] = {
+        {"a bitmap opened", [&] { openAs("sea.bmp", bitmapFile); }, true},
+        {"saved as x.jpg", [&] { saveAs("x.jpg"); }, true},
+        {"a dialog came and went", anotherWindowTakesTheFocusAndGivesItBack, true},
+        {"the About box came and went", showAbout, false},
+        {"saved as y.jpg", [&] { saveAs("y.jpg"); }, true},
+        {"another document opened", [&] { openAs("storm.jpg", jpegFile); }, false},
+        {"saved as z.jpg", [&] { saveAs("z.jpg"); }, true},
+        {"the first one activated", [&] { activate(*form, named("y.jpg")); }, false},
+    };
+    for (const auto& row : session) {
+        SCOPED_TRACE(row.what);
+        row.act();
+        EXPECT_EQ(form->mWP->isEnabled(), row.wallpaper);
+        EXPECT_EQ(form->mTile->isEnabled(), row.wallpaper);
+    }
+    EXPECT_FALSE(wallpaperWhileAboutShown);
+    EXPECT_TRUE(fake.errors.empty());
+    form->AboutBox = nullptr;
 }

@@ -66,6 +66,39 @@ TEST(AboutBox, LayoutTextsAndFonts)
     EXPECT_EQ(box.Version->palette().color(QPalette::WindowText), QColor(0, 0, 0x80));
 }
 
+// The pixels of a label's text as it draws them at its own size.
+int inkOf(QLabel& label)
+{
+    QImage image(label.size(), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    label.render(&image);
+    const QRgb window = label.palette().color(QPalette::Window).rgb();
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            ink += image.pixel(x, y) != qRgb(255, 255, 255) && image.pixel(x, y) != window;
+    return ink;
+}
+
+// Each text of the box shows whole: its label draws as many pixels of it as
+// the same text on one line with room to spare.
+TEST(AboutBox, EveryTextShowsWhole)
+{
+    platform::substituteWindowsFonts();
+    TAboutBox box;
+    for (QLabel* label : {box.ProductName, box.Version, box.Copyright, box.Comments}) {
+        SCOPED_TRACE(label->text().toStdString());
+        QLabel roomy(label->text());
+        roomy.setFont(label->font());
+        roomy.setPalette(label->palette());
+        roomy.setAlignment(label->alignment());
+        roomy.resize(600, 60);
+        const int ink = inkOf(*label);
+        EXPECT_GT(ink, 0);
+        EXPECT_EQ(ink, inkOf(roomy));
+    }
+}
+
 TEST_F(HelpCommands, AboutOpensModalCentredAndEnterClosesIt)
 {
     TAboutBox box(form.get());

@@ -188,7 +188,9 @@ TEST(MainFormTable, ToolbarButtonsAtTheirPlacesRunTheirMenuCommands)
     }
 
     EXPECT_EQ(form.Label1->text(), QStringLiteral("ZOOM"));
-    EXPECT_EQ(form.Label1->pos(), QPoint(152, 8));
+    // At its own place and size, clear of the zoom text: the text fits it.
+    EXPECT_EQ(form.Label1->geometry(), QRect(152, 8, 32, 12));
+    EXPECT_LE(form.Label1->fontMetrics().horizontalAdvance(form.Label1->text()), 32);
     EXPECT_EQ(form.StaticText1->geometry(), QRect(188, 7, 37, 15));
     EXPECT_TRUE(form.StaticText1->text().isEmpty());
     EXPECT_EQ(form.StaticText1->alignment(), Qt::AlignCenter);

@@ -52,6 +52,35 @@ TEST_F(WindowCommands, NewChildIsActiveWithItsNameAndTheDefaults)
     EXPECT_EQ(doc->size(), before);
 }
 
+// New documents cascade: each down and right of the last by its title bar's
+// height, until the next would reach past the area; that one starts again
+// at the top left, and the cascade goes on from there.
+TEST_F(WindowCommands, NewDocumentsCascadeAndStartAgainAtTheTopLeft)
+{
+    form->resize(900, 700);
+    QCoreApplication::processEvents();
+    const QRect area = form->mdiArea()->viewport()->rect();
+    std::vector<QPoint> places;
+    for (int i = 0; i < 40; ++i) {
+        form->NewChild(QStringLiteral("D%1").arg(i));
+        places.push_back(form->ActiveMDIChild()->pos());
+    }
+    TMDIChild* doc = form->ActiveMDIChild();
+    const int step = doc->Image1->mapTo(doc, QPoint(0, 0)).y();  // the title bar above the client area
+    ASSERT_GT(step, 10);
+    const QSize size = doc->size();
+    int k = 0;
+    int restarts = 0;
+    for (size_t i = 0; i < places.size(); ++i, ++k) {
+        if (!area.contains(QRect(QPoint(k * step, k * step), size))) {
+            k = 0;
+            ++restarts;
+        }
+        EXPECT_EQ(places[i], QPoint(k * step, k * step)) << "document " << i;
+    }
+    EXPECT_GE(restarts, 2);
+}
+
 TEST_F(WindowCommands, TheFrameFollowsTheClientSizeTheProgramSets)
 {
     form->NewChild(QStringLiteral("A"));
@@ -198,6 +227,30 @@ TEST_F(WindowCommands, StatusBarShowsTheHighlightedItemsHintAndClearsAfter)
     QTest::mouseMove(form->File1, form->File1->actionGeometry(form->FileExitItem).center());
     EXPECT_EQ(form->StatusBar->currentMessage(), u("ｱﾌﾟﾘｹｰｼｮﾝの終了"));
     form->File1->hide();
+    EXPECT_TRUE(form->StatusBar->currentMessage().isEmpty());
+}
+
+// The status bar follows what is under the pointer: a menu title's hint
+// while the pointer rests on the title, nothing once it leaves the menu bar
+// (for a toolbar button, whose hint is empty); and a menu used by the
+// keyboard leaves nothing behind when it closes.
+TEST_F(WindowCommands, StatusBarDropsAMenuTitlesHintWhenThePointerLeavesTheBar)
+{
+    QMenuBar* bar = form->MainMenu1;
+    QTest::keyClick(form.get(), Qt::Key_F, Qt::AltModifier);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->File1));
+    QTest::keyClick(form->File1, Qt::Key_Down);
+    EXPECT_FALSE(form->StatusBar->currentMessage().isEmpty());
+    QTest::keyClick(form->File1, Qt::Key_Escape);
+    QTest::keyClick(bar, Qt::Key_Escape);
+    EXPECT_FALSE(form->File1->isVisible());
+    EXPECT_TRUE(form->StatusBar->currentMessage().isEmpty());
+
+    emit bar->hovered(form->File1->menuAction());  // the pointer resting on the title, as the bar tells it
+    EXPECT_EQ(form->StatusBar->currentMessage(), u("ﾌｧｲﾙ操作に関するｺﾏﾝﾄﾞ"));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(bar, &leave);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(form->StatusBar->currentMessage().isEmpty());
 }
 
