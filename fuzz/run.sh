@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Runs each fuzz target for the given number of seconds (default 60), as
-# built in build-sanitize (clang, libFuzzer, AddressSanitizer and
+# built in build-fuzz (clang, libFuzzer, AddressSanitizer and
 # UndefinedBehaviorSanitizer), over its seeds and the inputs that once found
 # a fault. A second argument runs only the targets whose name holds it
 # (fuzz/run.sh 600 ops). What a run learns is kept in fuzz/corpus/<target>/,
@@ -16,7 +16,7 @@ for source in fuzz/fuzz_*.cpp; do
   name=$(basename "$source" .cpp)
   [[ -n $only && $name != *"$only"* ]] || targets+=("$name")
 done
-cmake --build build-sanitize -j"$(nproc)" --target "${targets[@]}"
+cmake --build build-fuzz -j"$(nproc)" --target "${targets[@]}"
 mkdir -p fuzz/out
 for name in "${targets[@]}"; do
   inputs=("fuzz/corpus/$name")
@@ -25,7 +25,7 @@ for name in "${targets[@]}"; do
     [ -d "fuzz/$kept/$name" ] && inputs+=("fuzz/$kept/$name")
   done
   echo "== $name for ${seconds}s"
-  build-sanitize/"$name" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=1280 -timeout=60 \
+  build-fuzz/"$name" -max_total_time="$seconds" -rss_limit_mb=2048 -malloc_limit_mb=1280 -timeout=60 \
     -print_final_stats=1 -artifact_prefix="fuzz/out/$name-" "${inputs[@]}" 2>&1 |
     grep -E '^(Done|stat::number_of_executed_units|SUMMARY|invariant)|ERROR' || true
 done

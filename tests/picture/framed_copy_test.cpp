@@ -150,9 +150,8 @@ TEST(FramedCopy, CopiesIntoReleasedMemoryHoldNoneOfItsOldBytes)
             continue;
         auto source = makePicture(layout, 8000 / layout.bits + 1, 2400);
         clearRowEnds(source);
-        for (const auto& entry : copies) {
-            SCOPED_TRACE(layout.name + ", " + entry.first);
-            const auto& copy = entry.second;  // clang 14 cannot capture a structured binding
+        for (const auto& [name, copy] : copies) {
+            SCOPED_TRACE(layout.name + ", " + name);
             auto copyOverOldBytes = [&](uint8_t old) {
                 uintptr_t released = 0;
                 {
