@@ -1,9 +1,12 @@
 // Decodes and encodes a large photograph through the core and prints the
 // times against djpeg and cjpeg on the same file and the same pixels,
 // measured in this run, runs interleaved, median of each. Peak memory is the
-// maximum resident set of a process doing the work once.
+// maximum resident set of a process doing the work once. Then opens a
+// 64-megapixel BMP, timed against reading the same file with cat, its peak
+// memory against the picture's size.
 //
 //   codec_bench [runs] [file.jpg]      (default: 5 runs of photos/kleiber.jpg)
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -15,11 +18,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "picture/BmpReader.h"
+#include "picture/BmpWriter.h"
 #include "picture/JpegDecoder.h"
 #include "picture/JpegEncoder.h"
+#include "picture/PixelBuffer.h"
 
 extern char** environ;
 
@@ -56,15 +63,21 @@ Outcome waitFor(pid_t pid, Clock::time_point start)
     return outcome;
 }
 
+// The tool's standard output goes to /dev/null.
 Outcome runTool(const std::vector<std::string>& arguments)
 {
     std::vector<char*> argv;
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t toNull;
+    posix_spawn_file_actions_init(&toNull);
+    posix_spawn_file_actions_addopen(&toNull, 1, "/dev/null", O_WRONLY, 0);
     auto start = Clock::now();
     pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) {
+    int spawned = posix_spawnp(&pid, argv[0], &toNull, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&toNull);
+    if (spawned != 0) {
         std::fprintf(stderr, "codec_bench: cannot start %s\n", argv[0]);
         std::exit(1);
     }
@@ -136,6 +149,44 @@ void printRow(const Row& row, const Row* reference)
     std::printf("\n");
 }
 
+// A 24-bit BMP file of a picture whose bytes are not all alike, written by
+// a child, so that this process stays small for the peak-memory figures.
+void writeLargeBmp(const std::string& path, int32_t side)
+{
+    inChild([&] {
+        picture::Bitmap picture(side, side, 24);
+        for (size_t i = 0; i < picture.pixelBytes(); ++i)
+            picture.storedRows()[i] = uint8_t(i * 2654435761u >> 24);
+        picture::saveBmpFile(path, picture);
+    });
+}
+
+// Opening reads the headers, then the rows straight into the picture.
+void benchLargeBmpOpen(const fs::path& scratch, int runs)
+{
+    constexpr int32_t side = 8192;
+    std::string bmp = (scratch / "large.bmp").string();
+    writeLargeBmp(bmp, side);
+    double pictureMegabytes = double(picture::Bitmap::strideFor(side, 24)) * side / (1024.0 * 1024.0);
+    double fileMegabytes = double(fs::file_size(bmp)) / (1024.0 * 1024.0);
+    Row open{"core loadBmpFile, in a process of its own", {}, inChild([&] { picture::loadBmpFile(bmp); }).peakMegabytes};
+    const std::vector<std::string> catCommand{"cat", bmp};
+    Row cat{"cat FILE > /dev/null", {}, runTool(catCommand).peakMegabytes};
+    for (int run = 0; run < runs; ++run) {
+        open.times.push_back(inChild([&] { picture::loadBmpFile(bmp); }).milliseconds);
+        cat.times.push_back(runTool(catCommand).milliseconds);
+    }
+    fs::remove(bmp);
+
+    double goal = 1.1 * pictureMegabytes + 16;
+    std::printf("open of a %d x %d 24-bit BMP (file %.1f MB, picture %.1f MB), median of %d interleaved runs\n", side,
+                side, fileMegabytes, pictureMegabytes, runs);
+    printRow(open, nullptr);
+    printRow(cat, &open);
+    std::printf("  peak RSS / picture = %.3f; goal: at most 1.1 x picture + 16 MB = %.1f MB: %s\n",
+                open.peakMegabytes / pictureMegabytes, goal, open.peakMegabytes <= goal ? "met" : "NOT met");
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
@@ -160,18 +211,22 @@ int main(int argc, char** argv)
     Row djpegNull{"djpeg, PPM to /dev/null", {}, runTool(djpegNullCommand).peakMegabytes};
     Row cjpeg{"cjpeg -quality 90, PPM in memory to /dev/null", {}, runTool(cjpegCommand).peakMegabytes};
 
-    picture::Bitmap pixels = picture::loadJpegFile(jpeg);
+    auto pixels = std::make_unique<picture::Bitmap>(picture::loadJpegFile(jpeg));
+    const int32_t width = pixels->width(), height = pixels->height();
     for (int run = 0; run < runs; ++run) {
         coreDecode.times.push_back(timed([&] { picture::loadJpegFile(jpeg); }));
         djpegBmp.times.push_back(runTool(djpegBmpCommand).milliseconds);
         djpegNull.times.push_back(runTool(djpegNullCommand).milliseconds);
-        coreEncode.times.push_back(timed([&] { picture::encodeJpeg(pixels); }));
+        coreEncode.times.push_back(timed([&] { picture::encodeJpeg(*pixels); }));
         cjpeg.times.push_back(runTool(cjpegCommand).milliseconds);
     }
     fs::remove_all(scratch);
+    // The children measured next would start with this process's pictures resident.
+    pixels.reset();
+    picture::PixelBuffer::releaseKeptMappings();
 
     std::printf("codec_bench: %s, %dx%d, median of %d interleaved runs (idle child: peak RSS %.1f MB)\n",
-                fs::path(jpeg).filename().c_str(), pixels.width(), pixels.height(), runs, idle);
+                fs::path(jpeg).filename().c_str(), width, height, runs, idle);
     std::printf("decode\n");
     printRow(coreDecode, nullptr);
     printRow(djpegBmp, &coreDecode);
@@ -179,5 +234,9 @@ int main(int argc, char** argv)
     std::printf("encode\n");
     printRow(coreEncode, nullptr);
     printRow(cjpeg, &coreEncode);
+
+    scratch = scratchFolder();
+    benchLargeBmpOpen(scratch, runs);
+    fs::remove_all(scratch);
     return 0;
 }

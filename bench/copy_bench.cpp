@@ -34,7 +34,7 @@ platform::Outside offscreenOutside()
         .executeDialog = [](QWidget*, platform::FileDialog&) { return false; },
         .showError = [](QWidget*, const QString& text) { std::printf("error: %s\n", qPrintable(text)); },
         .startDetached = [](const platform::ProcessLaunch&) {},
-        .clipboardImage = [] { return QGuiApplication::clipboard()->image(); },
+        .clipboardPicture = [] { return platform::readClipboardPicture(QGuiApplication::clipboard()->mimeData()); },
         .setClipboardImage = [](const QImage& image) { QGuiApplication::clipboard()->setImage(image); },
         .desktopSettings = [] { return std::unique_ptr<platform::DesktopSettings>(); },
     };

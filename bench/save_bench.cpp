@@ -35,7 +35,7 @@ platform::Outside quietOutside()
         .executeDialog = [](QWidget*, platform::FileDialog&) { return false; },
         .showError = [](QWidget*, const QString& text) { std::printf("error: %s\n", qPrintable(text)); },
         .startDetached = [](const platform::ProcessLaunch&) {},
-        .clipboardImage = [] { return QImage(); },
+        .clipboardPicture = [] { return platform::ClipboardPicture{}; },
         .setClipboardImage = [](const QImage&) {},
         .desktopSettings = [] { return std::unique_ptr<platform::DesktopSettings>(); },
     };

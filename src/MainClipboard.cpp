@@ -57,16 +57,19 @@ void TMainForm::CopyItemClick()
 }
 
 // Edit > Paste: a clipboard picture as a new "New Image" document at 100 %.
-// The clipboard keeps what it holds. The window is made before the picture
-// is taken in, so a picture that cannot be taken leaves it open and empty.
+// The clipboard keeps what it holds; without picture data nothing happens.
+// The window is made before the picture is taken in, so picture data that
+// cannot be taken leaves it open and empty.
 void TMainForm::PasteItemClick()
 {
-    const QImage image = outside_.clipboardImage();
-    if (image.isNull())
+    const platform::ClipboardPicture offered = outside_.clipboardPicture();
+    if (offered.offersNothing())
         return;
     NewChild(NewImageName);
+    if (offered.refusal)
+        throw *offered.refusal;
     TMDIChild* doc = ActiveMDIChild();
-    std::optional<Bitmap> pasted = platform::fromClipboardImage(image);
+    std::optional<Bitmap> pasted = platform::fromClipboardImage(offered.image);
     if (!doc || !pasted)
         return;
     doc->setPicture(std::move(*pasted));

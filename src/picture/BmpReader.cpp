@@ -8,7 +8,7 @@
 
 #include "BmpFormat.h"
 #include "Error.h"
-#include "FileIo.h"
+#include "InputFile.h"
 
 namespace picture {
 
@@ -26,13 +26,73 @@ using namespace bmp;
     throw Error(ErrorKind::ReadError, std::string(messages::streamRead));
 }
 
-// The bytes [offset, offset + length) of the file; a read error when the file ends before.
-std::span<const uint8_t> requireBytes(std::span<const uint8_t> file, uint64_t offset, uint64_t length)
+// Bytes held in memory, read the way InputFile reads a file.
+class MemoryInput {
+public:
+    explicit MemoryInput(std::span<const uint8_t> bytes) : bytes_(bytes) {}
+    uint64_t size() const { return bytes_.size(); }
+    void seek(uint64_t offset) { position_ = std::min<uint64_t>(offset, bytes_.size()); }
+    size_t readOrThrow(std::span<uint8_t> into)
+    {
+        size_t n = std::min<size_t>(into.size(), bytes_.size() - size_t(position_));
+        if (n != 0)
+            std::memcpy(into.data(), bytes_.data() + position_, n);
+        position_ += n;
+        return n;
+    }
+
+private:
+    std::span<const uint8_t> bytes_;
+    uint64_t position_ = 0;
+};
+
+// The bytes [offset, offset + length) of the input; a read error when it ends before.
+template <class Input>
+std::vector<uint8_t> requireBytes(Input& input, uint64_t offset, uint64_t length)
 {
-    if (offset > file.size() || length > file.size() - offset)
+    if (offset > input.size() || length > input.size() - offset)
         refuseAsCutOff();
-    return file.subspan(size_t(offset), size_t(length));
+    std::vector<uint8_t> bytes(static_cast<size_t>(length));
+    input.seek(offset);
+    if (input.readOrThrow(bytes) != bytes.size())
+        refuseAsCutOff();
+    return bytes;
 }
+
+// The input from a point on, a buffer at a time, for the run-length codes.
+template <class Input>
+class ByteStream {
+public:
+    ByteStream(Input& input, uint64_t offset) : input_(input), buffer_(64 * 1024) { input_.seek(offset); }
+
+    // Up to count bytes into `into`; fewer only where the input ends.
+    size_t take(uint8_t* into, size_t count)
+    {
+        size_t done = 0;
+        while (done < count) {
+            if (at_ == held_ && !refill())
+                break;
+            size_t n = std::min(count - done, held_ - at_);
+            std::memcpy(into + done, buffer_.data() + at_, n);
+            at_ += n;
+            done += n;
+        }
+        return done;
+    }
+
+private:
+    bool refill()
+    {
+        held_ = input_.readOrThrow(buffer_);
+        at_ = 0;
+        return held_ != 0;
+    }
+
+    Input& input_;
+    std::vector<uint8_t> buffer_;
+    size_t held_ = 0;
+    size_t at_ = 0;
+};
 
 // OS/2 2.x headers use compression 3 and 4 for Huffman and RLE24 codes, not
 // for bit fields; Windows headers of 52 bytes and more hold the masks.
@@ -55,7 +115,7 @@ HeaderFamily familyOf(uint32_t headerSize)
 // Every field we use of any info header; zero where a shorter header lacks it.
 struct InfoHeader {
     HeaderFamily family = HeaderFamily::Windows;
-    std::span<const uint8_t> bytes;
+    std::vector<uint8_t> bytes;
     int64_t width = 0;
     int64_t height = 0;  // negative for top-down rows
     uint32_t planes = 0;
@@ -92,12 +152,12 @@ private:
     std::span<const uint8_t> header_;
 };
 
-InfoHeader parseInfoHeader(std::span<const uint8_t> bytes, HeaderFamily family)
+InfoHeader parseInfoHeader(std::vector<uint8_t> bytes, HeaderFamily family)
 {
-    HeaderFields field(bytes);
     InfoHeader header;
     header.family = family;
-    header.bytes = bytes;
+    header.bytes = std::move(bytes);
+    HeaderFields field(header.bytes);
     if (family == HeaderFamily::Core) {
         header.width = field.u16(4);
         header.height = field.u16(6);
@@ -160,11 +220,13 @@ bool masksAreUsable(const ColourMasks& masks, uint32_t bitsPerPixel)
            (all & ~pixelBits) == 0;
 }
 
-ColourMasks readMasks(std::span<const uint8_t> file, const InfoHeader& header)
+template <class Input>
+ColourMasks readMasks(Input& input, const InfoHeader& header)
 {
     auto bytes = header.masksInHeader()
-                     ? header.bytes.subspan(maskFieldOffset, threeMasksSize)
-                     : requireBytes(file, fileHeaderSize + header.bytes.size(), header.maskBytesAfterHeader());
+                     ? std::vector<uint8_t>(header.bytes.begin() + maskFieldOffset,
+                                            header.bytes.begin() + maskFieldOffset + threeMasksSize)
+                     : requireBytes(input, fileHeaderSize + header.bytes.size(), header.maskBytesAfterHeader());
     ColourMasks masks{get32(&bytes[0]), get32(&bytes[4]), get32(&bytes[8])};
     if (!masksAreUsable(masks, header.bitsPerPixel))
         refuseAsInvalid();
@@ -195,24 +257,32 @@ ColourTableSpan locateColourTable(const InfoHeader& header, uint32_t pixelOffset
     return table;
 }
 
-// At most as many entries as the depth can index, and never more than 256.
-std::vector<PaletteEntry> readColours(std::span<const uint8_t> table, size_t entrySize, uint32_t bitsPerPixel)
+// At most as many entries as the depth can index, and never more than 256;
+// the whole table must still lie in the file.
+template <class Input>
+std::vector<PaletteEntry> readColours(Input& input, const ColourTableSpan& table, uint32_t bitsPerPixel)
 {
-    size_t usable = bitsPerPixel <= 8 ? size_t(1) << bitsPerPixel : maxPaletteEntries;
-    std::vector<PaletteEntry> colours(std::min(table.size() / entrySize, usable));
+    if (table.end() > input.size())
+        refuseAsCutOff();
+    uint64_t usable = bitsPerPixel <= 8 ? uint64_t(1) << bitsPerPixel : maxPaletteEntries;
+    auto bytes = requireBytes(input, table.offset, std::min(table.entries, usable) * table.entrySize);
+    std::vector<PaletteEntry> colours(bytes.size() / table.entrySize);
     for (size_t i = 0; i < colours.size(); ++i) {
-        const uint8_t* entry = &table[i * entrySize];
+        const uint8_t* entry = &bytes[i * table.entrySize];
         colours[i] = PaletteEntry{entry[0], entry[1], entry[2], 0};
     }
     return colours;
 }
 
-Bitmap copyRows(const InfoHeader& header, std::span<const uint8_t> pixelData)
+// The rows go from the input straight into the picture's own memory.
+template <class Input>
+Bitmap readRows(Input& input, const InfoHeader& header, uint64_t pixelOffset)
 {
     Bitmap picture(int32_t(header.width), int32_t(header.rows()), uint16_t(header.bitsPerPixel));
-    size_t present = std::min(pixelData.size(), picture.pixelBytes());
-    if (present != 0)
-        std::memcpy(picture.storedRows(), pixelData.data(), present);
+    uint64_t inInput = pixelOffset < input.size() ? input.size() - pixelOffset : 0;
+    size_t present = size_t(std::min<uint64_t>(inInput, picture.pixelBytes()));
+    input.seek(pixelOffset);
+    input.readOrThrow(std::span(picture.storedRows(), present));
     return picture;
 }
 
@@ -271,29 +341,30 @@ uint8_t nibble(uint8_t pair, size_t i)
 }
 
 // Absolute mode: `count` literal indices, padded to a 16-bit boundary.
-// Returns the bytes taken, or nothing when the data ends inside them.
-std::optional<size_t> paintLiterals(RunLengthCanvas& canvas, std::span<const uint8_t> data, size_t count,
-                                    bool fourBit)
+// False when the input ends inside them.
+template <class Input>
+bool paintLiterals(RunLengthCanvas& canvas, ByteStream<Input>& stream, size_t count, bool fourBit)
 {
     size_t bytes = fourBit ? (count + 1) / 2 : count;
-    size_t present = std::min(bytes, data.size());
+    size_t padded = (bytes + 1) & ~size_t(1);
+    uint8_t data[256];
+    size_t got = stream.take(data, padded);
+    size_t present = std::min(bytes, got);
     size_t pixels = std::min(count, fourBit ? present * 2 : present);
     if (fourBit)
         canvas.paint(pixels, [&](size_t i) { return nibble(data[i / 2], i); });
     else
         canvas.paint(pixels, [&](size_t i) { return data[i]; });
-    if (present < bytes)
-        return std::nullopt;
-    return (bytes + 1) & ~size_t(1);
+    return got == padded;
 }
 
-void expandRunLengths(RunLengthCanvas& canvas, std::span<const uint8_t> data, bool fourBit)
+template <class Input>
+void expandRunLengths(RunLengthCanvas& canvas, ByteStream<Input>& stream, bool fourBit)
 {
-    size_t at = 0;
-    while (!canvas.finished() && data.size() - at >= 2) {
-        uint8_t count = data[at];
-        uint8_t code = data[at + 1];
-        at += 2;
+    uint8_t pair[2];
+    while (!canvas.finished() && stream.take(pair, 2) == 2) {
+        uint8_t count = pair[0];
+        uint8_t code = pair[1];
         if (count != 0) {
             if (fourBit)
                 canvas.paint(count, [code](size_t i) { return nibble(code, i); });
@@ -308,32 +379,31 @@ void expandRunLengths(RunLengthCanvas& canvas, std::span<const uint8_t> data, bo
         case 1:
             return;
         case 2:
-            if (data.size() - at < 2)
+            if (stream.take(pair, 2) != 2)
                 return;
-            canvas.move(data[at], data[at + 1]);
-            at += 2;
+            canvas.move(pair[0], pair[1]);
             break;
         default:
-            auto taken = paintLiterals(canvas, data.subspan(at), code, fourBit);
-            if (!taken)
+            if (!paintLiterals(canvas, stream, code, fourBit))
                 return;
-            at = std::min(data.size(), at + *taken);
         }
     }
 }
 
-Bitmap expandRunLengthRows(const InfoHeader& header, const std::vector<PaletteEntry>& colours,
-                           std::span<const uint8_t> pixelData)
+template <class Input>
+Bitmap expandRunLengthRows(Input& input, const InfoHeader& header, const std::vector<PaletteEntry>& colours,
+                           uint64_t pixelOffset)
 {
     Bitmap picture(int32_t(header.width), int32_t(header.rows()), 24);
     RunLengthCanvas canvas(picture, colours);
-    expandRunLengths(canvas, pixelData, header.compression == rle4);
+    ByteStream stream(input, pixelOffset);
+    expandRunLengths(canvas, stream, header.compression == rle4);
     return picture;
 }
 
-}  // namespace
-
-Bitmap readBmp(std::span<const uint8_t> file)
+// Headers first, then only the bytes the picture needs.
+template <class Input>
+Bitmap readBmpFrom(Input& file)
 {
     auto fileHeader = requireBytes(file, 0, fileHeaderSize);
     if (fileHeader[0] != 'B' || fileHeader[1] != 'M')
@@ -349,20 +419,18 @@ Bitmap readBmp(std::span<const uint8_t> file)
     if (header.hasBitFields())
         masks = readMasks(file, header);
     ColourTableSpan table = locateColourTable(header, pixelOffsetField);
-    auto colours = readColours(requireBytes(file, table.offset, table.entries * table.entrySize), table.entrySize,
-                               header.bitsPerPixel);
+    auto colours = readColours(file, table, header.bitsPerPixel);
 
     // Pixels start where the file header says, but never inside the headers or the table.
     uint64_t pixelOffset = std::max<uint64_t>(pixelOffsetField, table.end());
-    auto pixelData = pixelOffset < file.size() ? file.subspan(size_t(pixelOffset)) : std::span<const uint8_t>();
 
     if (header.isRunLength()) {
-        Bitmap picture = expandRunLengthRows(header, colours, pixelData);
+        Bitmap picture = expandRunLengthRows(file, header, colours, pixelOffset);
         picture.xPelsPerMeter = header.xPelsPerMeter;
         picture.yPelsPerMeter = header.yPelsPerMeter;
         return picture;
     }
-    Bitmap picture = copyRows(header, pixelData);
+    Bitmap picture = readRows(file, header, pixelOffset);
     picture.topDown = header.height < 0;
     picture.palette = std::move(colours);
     picture.masks = masks;
@@ -373,9 +441,18 @@ Bitmap readBmp(std::span<const uint8_t> file)
     return picture;
 }
 
+}  // namespace
+
+Bitmap readBmp(std::span<const uint8_t> bytes)
+{
+    MemoryInput input(bytes);
+    return readBmpFrom(input);
+}
+
 Bitmap loadBmpFile(const std::string& path)
 {
-    return readBmp(readFile(path));
+    InputFile file(path);
+    return readBmpFrom(file);
 }
 
 }  // namespace picture

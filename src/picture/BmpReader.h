@@ -23,7 +23,10 @@ namespace picture {
 // inside the pixels is no error: the missing pixels are zero.
 Bitmap readBmp(std::span<const uint8_t> bytes);
 
-// readBmp on the whole file; Error(OpenFailed) when it cannot be read.
+// readBmp on a file, read as it goes: the headers, then the rows straight
+// into the picture's own memory (or the run-length codes a buffer at a
+// time), so a file far larger than its picture costs no more than the
+// picture. Error(OpenFailed) when it is no regular file or cannot be read.
 Bitmap loadBmpFile(const std::string& path);
 
 }  // namespace picture

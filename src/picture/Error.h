@@ -39,6 +39,7 @@ std::string jpegError(int code);                        // "JPEG error #%d"
 std::string unknownExtension(std::string_view ext);     // "拡張子 .%s の画像形式は処理できません"
 inline constexpr std::string_view emptyPicture = "画像がありません";
 inline constexpr std::string_view outOfMemory = "メモリが足りません";
+inline constexpr std::string_view unsupportedClipboard = "未対応のｸﾘｯﾌﾟﾎﾞｰﾄﾞ ﾃﾞｰﾀです";
 }  // namespace messages
 
 }  // namespace picture

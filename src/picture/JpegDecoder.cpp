@@ -1,9 +1,11 @@
 #include "JpegDecoder.h"
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 #include "Error.h"
-#include "FileIo.h"
+#include "InputFile.h"
 #include "JpegErrorTrap.h"
 
 #include <jerror.h>
@@ -28,8 +30,9 @@ struct Decompressor {
     jpeg_decompress_struct info;
     jpeg::ErrorTrap trap;
     jpeg_progress_mgr progress;
-    const uint8_t* data;
+    const uint8_t* data;  // the bytes of a file held in memory
     size_t size;
+    struct FileSource* file;  // else the file read as it goes
     uint8_t* topRow;    // row 0 of the picture being filled
     ptrdiff_t rowStep;  // from one row to the next one down
     // The gray levels of a quantised decode, kept here because
@@ -61,11 +64,75 @@ void create(void* context)
     d.info.progress = &d.progress;
 }
 
+// The data source of a file read as it goes, a buffer at a time. Like
+// libjpeg's memory source, it ends data that stops early with a warning and a
+// made-up end-of-picture marker, so a truncated file decodes.
+struct FileSource {
+    jpeg_source_mgr manager;  // first, so libjpeg's pointer to it is a pointer to the source
+    InputFile* file;
+    JOCTET buffer[64 * 1024];
+};
+
+void startSource(j_decompress_ptr) {}
+
+boolean fillFromFile(j_decompress_ptr info)
+{
+    static const JOCTET endOfPicture[] = {0xFF, JPEG_EOI};
+    auto* source = reinterpret_cast<FileSource*>(info->src);
+    std::optional<size_t> got = source->file->read(source->buffer);
+    if (!got)
+        ERREXIT(info, JERR_FILE_READ);
+    if (*got == 0) {
+        WARNMS(info, JWRN_JPEG_EOF);
+        source->manager.next_input_byte = endOfPicture;
+        source->manager.bytes_in_buffer = 2;
+        return TRUE;
+    }
+    source->manager.next_input_byte = source->buffer;
+    source->manager.bytes_in_buffer = *got;
+    return TRUE;
+}
+
+void skipInFile(j_decompress_ptr info, long count)
+{
+    jpeg_source_mgr& manager = *info->src;
+    while (count > long(manager.bytes_in_buffer)) {
+        count -= long(manager.bytes_in_buffer);
+        manager.bytes_in_buffer = 0;
+        manager.fill_input_buffer(info);
+    }
+    if (count > 0) {
+        manager.next_input_byte += count;
+        manager.bytes_in_buffer -= size_t(count);
+    }
+}
+
+void endSource(j_decompress_ptr) {}
+
+void attachFileSource(Decompressor& d)
+{
+    FileSource& source = *d.file;
+    source.manager.init_source = startSource;
+    source.manager.fill_input_buffer = fillFromFile;
+    source.manager.skip_input_data = skipInFile;
+    source.manager.resync_to_restart = jpeg_resync_to_restart;
+    source.manager.term_source = endSource;
+    source.manager.bytes_in_buffer = 0;
+    source.manager.next_input_byte = nullptr;
+    d.info.src = &source.manager;
+}
+
 // An empty file is refused here, with libjpeg's JERR_INPUT_EMPTY.
 void attachSource(void* context)
 {
     Decompressor& d = decompressorOf(context);
-    jpeg_mem_src(&d.info, d.data, static_cast<unsigned long>(d.size));
+    if (!d.file) {
+        jpeg_mem_src(&d.info, d.data, static_cast<unsigned long>(d.size));
+        return;
+    }
+    if (d.file->file->size() == 0)
+        ERREXIT(&d.info, JERR_INPUT_EMPTY);
+    attachFileSource(d);
 }
 
 void readHeader(void* context)
@@ -123,7 +190,7 @@ void decodeRows(void* context)
         for (JDIMENSION i = 0; i < count; ++i)
             rows[i] = d.topRow + ptrdiff_t(first + i) * d.rowStep;
         if (jpeg_read_scanlines(&d.info, rows, count) == 0)
-            break;  // cannot happen with a memory source; jpeg_finish_decompress then fails
+            break;  // cannot happen with these sources; jpeg_finish_decompress then fails
     }
     jpeg_finish_decompress(&d.info);
 }
@@ -142,13 +209,8 @@ std::vector<PaletteEntry> grayPalette(const Decompressor& d)
     return palette;
 }
 
-}  // namespace
-
-Bitmap decodeJpeg(std::span<const uint8_t> bytes)
+Bitmap decode(Decompressor& d)
 {
-    Decompressor d{};
-    d.data = bytes.data();
-    d.size = bytes.size();
     d.info.err = jpeg::installErrorTrap(d.trap);
     jpeg::DestroyOnExit destroy(reinterpret_cast<j_common_ptr>(&d.info));
     jpeg::runOrThrow(d.trap, create, &d, ErrorKind::Jpeg);
@@ -164,9 +226,24 @@ Bitmap decodeJpeg(std::span<const uint8_t> bytes)
     return picture;
 }
 
+}  // namespace
+
+Bitmap decodeJpeg(std::span<const uint8_t> bytes)
+{
+    Decompressor d{};
+    d.data = bytes.data();
+    d.size = bytes.size();
+    return decode(d);
+}
+
 Bitmap loadJpegFile(const std::string& path)
 {
-    return decodeJpeg(readFile(path));
+    InputFile file(path);
+    auto source = std::make_unique<FileSource>();
+    source->file = &file;
+    Decompressor d{};
+    d.file = source.get();
+    return decode(d);
 }
 
 }  // namespace picture

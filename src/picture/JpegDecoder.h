@@ -19,7 +19,9 @@ namespace picture {
 // decodes, libjpeg filling in what it lacks.
 Bitmap decodeJpeg(std::span<const uint8_t> bytes);
 
-// decodeJpeg of the whole file; throws Error(OpenFailed) when it cannot be read.
+// decodeJpeg of a file, read as libjpeg asks for it (up to the end of the
+// picture, not beyond). Throws Error(OpenFailed) when it is no regular file or
+// cannot be opened; a read failure half-way is Error(Jpeg).
 Bitmap loadJpegFile(const std::string& path);
 
 }  // namespace picture

@@ -5,6 +5,10 @@
 #include <memory>
 #include <new>
 
+#include <QBuffer>
+#include <QImageReader>
+#include <QMimeData>
+
 #include "picture/DisplayFormat.h"
 #include "picture/PixelBuffer.h"
 
@@ -83,7 +87,61 @@ picture::Bitmap bitmapOnWhite(const QImage& image)
     return picture;
 }
 
+// Qt decodes a picture into 32-bit pixels (more for deeper files): its limit,
+// in MiB, lets through every 24-bit picture within the program's own bound.
+constexpr int qtAllocationLimit = int((picture::maxPixelBytes / 3 * 4 + (1 << 20) - 1) >> 20);
+
+bool withinBounds(QSize size)
+{
+    try {
+        picture::checkPictureBounds(size.width(), size.height(), 24);
+        return true;
+    } catch (const picture::Error&) {
+        return false;
+    }
+}
+
+picture::Error unsupported()
+{
+    return picture::Error(picture::ErrorKind::Unsupported, std::string(picture::messages::unsupportedClipboard));
+}
+
 }  // namespace
+
+ClipboardPicture readClipboardPicture(const QMimeData* offered)
+{
+    QImageReader::setAllocationLimit(qtAllocationLimit);
+    if (!offered)
+        return {};
+    if (offered->hasImage()) {
+        QImage image = qvariant_cast<QImage>(offered->imageData());
+        if (!image.isNull())
+            return {image, std::nullopt};
+    }
+    // Data only named as a picture (by another program): each form offered
+    // is tried, its size looked at before it is decoded.
+    bool named = offered->hasImage(), beyondBounds = false;
+    for (const QString& format : offered->formats()) {
+        if (!format.startsWith(QLatin1String("image/")))
+            continue;
+        named = true;
+        QByteArray bytes = offered->data(format);
+        QBuffer buffer(&bytes);
+        QImageReader reader(&buffer);
+        if (reader.size().isValid() && !withinBounds(reader.size())) {
+            beyondBounds = true;
+            continue;
+        }
+        QImage image;
+        if (reader.read(&image))
+            return {image, std::nullopt};
+    }
+    if (beyondBounds)
+        return {QImage(), picture::Error(picture::ErrorKind::InvalidGraphic, std::string(picture::messages::invalidBitmap))};
+    if (named)
+        return {QImage(), unsupported()};
+    return {};
+}
 
 QImage toClipboardImage(const picture::Bitmap& picture)
 {

@@ -4,7 +4,11 @@
 #include <QImage>
 #include <optional>
 
+#include "picture/Error.h"
+
 #include "picture/Bitmap.h"
+
+class QMimeData;
 
 namespace platform {
 
@@ -12,6 +16,22 @@ namespace platform {
 // pixel layout, ready for QClipboard::setImage. A picture without pixels
 // gives a null image.
 QImage toClipboardImage(const picture::Bitmap& picture);
+
+// What the clipboard offers Paste: a picture, or picture data it cannot
+// take, or nothing (no picture data at all: text alone, an empty clipboard).
+struct ClipboardPicture {
+    QImage image;
+    std::optional<picture::Error> refusal;
+
+    bool offersNothing() const { return image.isNull() && !refusal; }
+};
+
+// The picture the clipboard data holds, read with Qt's image allocation limit
+// raised so that every picture within the program's bounds can be read. Data
+// named as a picture refuses with Error(InvalidGraphic) when its picture is
+// beyond the bounds and with the unsupported-clipboard message when it
+// cannot be decoded.
+ClipboardPicture readClipboardPicture(const QMimeData* offered);
 
 // A clipboard picture (QClipboard::image()) in the display format: 24 bits,
 // rows bottom-up, the 40-byte header, no palette. A picture with transparency

@@ -14,7 +14,7 @@ Outside realOutside()
         .executeDialog = executeFileDialog,
         .showError = showErrorBox,
         .startDetached = startDetached,
-        .clipboardImage = [] { return QGuiApplication::clipboard()->image(); },
+        .clipboardPicture = [] { return readClipboardPicture(QGuiApplication::clipboard()->mimeData()); },
         .setClipboardImage = [](const QImage& image) { QGuiApplication::clipboard()->setImage(image); },
         .desktopSettings = [] { return std::make_unique<GioDesktopSettings>(); },
     };

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/ClipboardImage.h"
 #include "platform/DesktopWallpaper.h"
 #include "platform/FileDialog.h"
 #include "platform/HelpLauncher.h"
@@ -22,8 +23,8 @@ struct Outside {
     std::function<void(const ProcessLaunch& launch)> startDetached;
 
     // --- the clipboard and the desktop (copy, paste, wallpaper) ---
-    // The picture the system clipboard holds; a null image when it holds none.
-    std::function<QImage()> clipboardImage = {};
+    // What the system clipboard offers Paste; see readClipboardPicture.
+    std::function<ClipboardPicture()> clipboardPicture = {};
     // Replaces everything the system clipboard holds with the picture.
     std::function<void(const QImage& image)> setClipboardImage = {};
     // The desktop's wallpaper settings, opened for one command.

@@ -2,6 +2,9 @@
 // ImageMagick as independent references.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -30,7 +33,10 @@ struct Outcome {
 
 class PictrimCut : public ::testing::Test {
 protected:
+<<<<<<< HEAD
     // prefix runs the program through another, such as prlimit.
+=======
+>>>>>>> main
     Outcome run(const std::string& arguments, const std::string& prefix = "")
     {
         fs::path out = folder / "stdout", err = folder / "stderr";
@@ -185,6 +191,7 @@ TEST_F(PictrimCut, AFailureLeavesAnExistingOutputAsItWas)
     EXPECT_EQ(readBytes(output), (std::vector<uint8_t>{1, 2, 3}));
 }
 
+<<<<<<< HEAD
 // A BMP header declaring the largest 8-bit picture the bounds allow (just
 // under 2^30 bytes of pixels), without the pixels.
 std::vector<uint8_t> largestBmpHeader()
@@ -261,6 +268,42 @@ TEST_F(PictrimCut, DiskAndMemoryFaultsKeepTheOldOutputAndLeaveNothingBehind)
         }
         EXPECT_EQ(diskfaults::namesIn(where), before);
     }
+=======
+// Reading and writing go the way the windows' Open and Save go.
+TEST_F(PictrimCut, FilesAreTakenAndReplacedAsTheWindowsDo)
+{
+    fs::permissions(folder / "", fs::perms::all);  // anyone may make and rename files here
+    fs::path readOnly = folder / "read-only.bmp";
+    oracle::writeBytes(readOnly, std::vector<uint8_t>{1, 2, 3});
+    fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    // Root may write any file: the refusal is seen as an ordinary user.
+    std::string asUser = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+    Outcome refused = run("--area 64x48 " + shellQuoted(glow) + " " + shellQuoted(readOnly), asUser);
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(refused.err, "pictrim-cut: ﾌｧｲﾙ " + readOnly.string() + " を作成できません\n");
+    EXPECT_EQ(readBytes(readOnly), (std::vector<uint8_t>{1, 2, 3}));
+
+    fs::path pipe = folder / "pipe.jpg";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0666), 0);
+    Outcome fromFifo = run(shellQuoted(pipe) + " " + shellQuoted(folder / "out.bmp"));
+    EXPECT_EQ(fromFifo.status, 1);
+    EXPECT_EQ(fromFifo.err, "pictrim-cut: ﾌｧｲﾙ " + pipe.string() + " は開けません\n");
+
+    // A file of 64 GiB, almost all of it a hole after the picture, through a link.
+    fs::path large = folder / "large.jpg";
+    fs::copy_file(glow, large);
+    fs::resize_file(large, uint64_t(64) << 30);
+    fs::create_directory(folder / "cuts");
+    fs::path cut = folder / "cuts" / "cut.bmp";
+    oracle::writeBytes(cut, std::vector<uint8_t>{0});
+    fs::path link = folder / "link.bmp";
+    fs::create_symlink("cuts/cut.bmp", link);
+    Outcome followed = run("--area 64x48 " + shellQuoted(large) + " " + shellQuoted(link));
+    ASSERT_EQ(followed.status, 0) << followed.err;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(magickPpm(cut.string()), djpegThen(glow, "-crop 64x48+1248+776 +repage"));
+    fs::remove(large);
+>>>>>>> main
 }
 
 TEST_F(PictrimCut, HelpPrintsTheUsage)

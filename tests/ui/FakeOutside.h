@@ -62,7 +62,8 @@ struct FakeOutside {
             .startDetached = [this](const platform::ProcessLaunch& launch) { launches.push_back(launch); },
             // The offscreen platform keeps the clipboard inside the process,
             // where the tests read and write it as other programs would.
-            .clipboardImage = [] { return QGuiApplication::clipboard()->image(); },
+            .clipboardPicture =
+                [] { return platform::readClipboardPicture(QGuiApplication::clipboard()->mimeData()); },
             .setClipboardImage = [](const QImage& image) { QGuiApplication::clipboard()->setImage(image); },
             .desktopSettings =
                 [this]() -> std::unique_ptr<platform::DesktopSettings> {

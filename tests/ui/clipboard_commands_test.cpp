@@ -1,7 +1,9 @@
 // Copy, Paste, the aspect-converting copies and Cut, driven through the main
 // window against the (in-process) system clipboard.
 #include <QAction>
+#include <QBuffer>
 #include <QLabel>
+#include <QMimeData>
 #include <algorithm>
 #include <functional>
 #include <optional>
@@ -234,6 +236,84 @@ TEST_F(ClipboardCommands, APictureThatCannotBeTakenInLeavesTheNewWindowEmpty)
     EXPECT_TRUE(doc->Picture.empty());
     EXPECT_EQ(doc->Frame.Zoom, 0);
     EXPECT_EQ(form->StaticText1->text(), QString());
+}
+
+// Picture data as another program offers it: bytes named by their MIME type.
+void offerOnClipboard(const QString& type, const QByteArray& bytes)
+{
+    auto* offered = new QMimeData;
+    offered->setData(type, bytes);
+    QGuiApplication::clipboard()->setMimeData(offered);
+}
+
+// The 54 bytes of headers of a 24-bit BMP of this size, and no pixels.
+QByteArray bmpHeadersClaiming(int32_t width, int32_t height)
+{
+    QByteArray bytes(54, '\0');
+    auto put32 = [&](int at, uint32_t value) {
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = char(value >> (8 * i));
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, 54);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, uint32_t(width));
+    put32(22, uint32_t(height));
+    bytes[26] = 1;   // planes
+    bytes[28] = 24;  // bits per pixel
+    return bytes;
+}
+
+TEST_F(ClipboardCommands, PictureDataThatCannotBeTakenInOpensAnEmptyWindowAndSaysWhy)
+{
+    struct Case {
+        const char* type;
+        QByteArray bytes;
+        QString message;
+    } cases[] = {
+        {"image/png", "no picture at all", QStringLiteral("未対応のｸﾘｯﾌﾟﾎﾞｰﾄﾞ ﾃﾞｰﾀです.")},
+        {"image/bmp", bmpHeadersClaiming(70000, 2), QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です.")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        offerOnClipboard(QString::fromLatin1(c.type), c.bytes);
+        run(&TMainForm::PasteItemClick);
+        EXPECT_EQ(fake.errors, std::vector<QString>{c.message});
+        ASSERT_EQ(form->MDIChildCount(), 1);
+        TMDIChild* doc = form->ActiveMDIChild();
+        EXPECT_EQ(doc->windowTitle(), QStringLiteral("New Image"));
+        EXPECT_TRUE(doc->Picture.empty());
+        doc->close();
+        settle();
+        fake.errors.clear();
+    }
+}
+
+// 6000 x 6000 is past Qt's own allocation limit for 32-bit pixels, well within the program's.
+TEST_F(ClipboardCommands, ALargePictureFromAnotherProgramIsPasted)
+{
+    QImage large(6000, 6000, QImage::Format_RGB32);
+    large.fill(qRgb(10, 200, 30));
+    large.setPixel(5999, 5999, qRgb(1, 2, 3));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(large.save(&buffer, "PNG"));
+    large = QImage();
+    offerOnClipboard(QStringLiteral("image/png"), png);
+
+    run(&TMainForm::PasteItemClick);
+    ASSERT_TRUE(fake.errors.empty()) << fake.errors.front().toStdString();
+    TMDIChild* doc = form->ActiveMDIChild();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->Picture.width(), 6000);
+    ASSERT_EQ(doc->Picture.height(), 6000);
+    const uint8_t* last = doc->Picture.row(5999) + 3 * 5999;
+    EXPECT_EQ((std::vector<int>{last[0], last[1], last[2]}), (std::vector<int>{3, 2, 1}));
+    const uint8_t* first = doc->Picture.row(0);
+    EXPECT_EQ((std::vector<int>{first[0], first[1], first[2]}), (std::vector<int>{30, 200, 10}));
 }
 
 TEST_F(ClipboardCommands, PasteLaysAPictureWithTransparencyOnWhite)

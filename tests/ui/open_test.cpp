@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 #include <cstdio>
 #include <jpeglib.h>
 #include <optional>
@@ -46,6 +47,14 @@ protected:
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(bytes);
+        return path;
+    }
+
+    // A FIFO: opening it for reading the usual way waits for a writer.
+    QString fifoNamed(const QString& name)
+    {
+        const QString path = folder.filePath(name);
+        EXPECT_EQ(::mkfifo(QFile::encodeName(path).constData(), 0666), 0);
         return path;
     }
 
@@ -176,6 +185,8 @@ TEST_F(OpenCommand, EveryFailureLeavesItsOwnState)
         {"jpeg: cut off in its header", fileNamed("cut.jpg", jpegHeaderCut), reported, true},
         {"jpeg: 12-bit precision", twelveBitJpeg, reported, true},
         {"jpeg: cannot be opened", missing + ".jpg", u("ﾌｧｲﾙ ") + missing + u(".jpg は開けません."), false},
+        {"bitmap: a FIFO", fifoNamed("pipe.bmp"), u("ﾌｧｲﾙ ") + folder.filePath("pipe.bmp") + u(" は開けません."), false},
+        {"jpeg: a FIFO", fifoNamed("pipe.jpg"), u("ﾌｧｲﾙ ") + folder.filePath("pipe.jpg") + u(" は開けません."), false},
         {"jpeg: empty file", fileNamed("empty.jpg", QByteArray()),
          QStringLiteral("JPEG error #%1.").arg(JERR_INPUT_EMPTY), false},
     };

@@ -194,6 +194,56 @@ TEST(FileDialog, FilterTextsAreShownAsWrittenAndPatternsIgnoreCase)
     QDir::setCurrent(startFolder);
 }
 
+// The name box takes a full path, a path from the folder shown or a bare
+// name, whichever entry lists the files, as Qt's own dialog does. (Typed
+// without the focus in the box, Qt's dialog keeps every folder the path
+// passes through selected and opens the first of them instead.)
+TEST(FileDialog, ATypedNameOpensTheFileHoweverItIsWritten)
+{
+    QTemporaryDir folder;
+    QDir(folder.path()).mkdir(QStringLiteral("sub"));
+    for (const char* name : {"d.JPG", "sub/e.jpg"})
+        QFile(folder.filePath(QString::fromLatin1(name))).open(QIODevice::WriteOnly);
+    const QString startFolder = QDir::currentPath();
+    struct Case {
+        QString typed;
+        QString opened;
+    } cases[] = {
+        {folder.filePath(QStringLiteral("d.JPG")), folder.filePath(QStringLiteral("d.JPG"))},
+        {folder.filePath(QStringLiteral("sub/e.jpg")), folder.filePath(QStringLiteral("sub/e.jpg"))},
+        {QStringLiteral("sub/e.jpg"), folder.filePath(QStringLiteral("sub/e.jpg"))},
+        {QStringLiteral("d.JPG"), folder.filePath(QStringLiteral("d.JPG"))},
+    };
+    for (int entry = 1; entry <= 3; ++entry) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.typed.toStdString() + " with entry " + std::to_string(entry));
+            QDir::setCurrent(folder.path());
+            platform::FileDialog dialog;
+            dialog.filters = platform::parseDialogFilter(
+                u("ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)|*.BMP|JPEGﾌｧｲﾙ(*jpeg, *.jpg)|*.JPEG;*.JPG|"
+                  "すべての壁紙(*.bmp,*.jpeg.*.jpg)|*.BMP;*.JPEG;*.JPG"));
+            dialog.FilterIndex = entry;
+            bool stayedOpen = false;
+            whenModalOpens([&](QWidget* modal) {
+                auto* name = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                ASSERT_NE(name, nullptr);
+                // Typed as a user types: into the name box of the active dialog.
+                QApplication::setActiveWindow(modal);
+                name->setFocus();
+                QTest::keyClicks(name, c.typed);
+                QTest::keyClick(name, Qt::Key_Return);
+                stayedOpen = modal->isVisible();
+                if (stayedOpen)
+                    qobject_cast<QDialog*>(modal)->reject();
+            });
+            EXPECT_TRUE(platform::executeFileDialog(nullptr, dialog));
+            EXPECT_FALSE(stayedOpen);
+            EXPECT_EQ(dialog.FileName, c.opened);
+        }
+    }
+    QDir::setCurrent(startFolder);
+}
+
 TEST(UpDown, StepsWithoutWrappingAndReportsOnlyStepsTaken)
 {
     platform::UpDown upDown;

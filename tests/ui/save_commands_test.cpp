@@ -3,11 +3,13 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdint>
 #include <string>
 
+#include "../picture/OrdinaryUser.h"
 #include "DiskFaults.h"
 #include "TransferFixture.h"
 
@@ -271,6 +273,31 @@ TEST_F(SaveCommands, AFileThatCannotBeCreatedIsNamedInTheError)
     EXPECT_EQ(doc->windowTitle(), QStringLiteral("New Image"));
     EXPECT_FALSE(form->mWP->isEnabled());
     EXPECT_FALSE(form->mTile->isEnabled());
+}
+
+TEST_F(SaveCommands, SaveRefusesAReadOnlyFileAndReplacesTheFileALinkLeadsTo)
+{
+    QFile::setPermissions(folder.path(), QFileDevice::Permissions(0x7777));  // anyone may rename files here
+    const QString readOnly = pathIn("read-only.bmp");
+    writeFile(readOnly, "old");
+    QFile::setPermissions(readOnly, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    showPicture(patterned(30, 20), readOnly);
+    {
+        testsupport::AsOrdinaryUser user;  // root may write any file
+        run(&TMainForm::FileSaveItemClick);
+    }
+    EXPECT_EQ(fake.errors, std::vector<QString>{QStringLiteral("ﾌｧｲﾙ %1 を作成できません.").arg(readOnly)});
+    EXPECT_EQ(contentsOf(readOnly), QByteArray("old"));
+
+    QDir(folder.path()).mkdir("pictures");
+    writeFile(pathIn("pictures/photo.bmp"), "old");
+    ASSERT_TRUE(QFile::link("pictures/photo.bmp", pathIn("link.bmp")));
+    showPicture(patterned(30, 20), pathIn("link.bmp"));
+    fake.errors.clear();
+    run(&TMainForm::FileSaveItemClick);
+    EXPECT_TRUE(fake.errors.empty());
+    EXPECT_TRUE(QFileInfo(pathIn("link.bmp")).isSymLink());
+    EXPECT_TRUE(isBmp(contentsOf(pathIn("pictures/photo.bmp"))));
 }
 
 TEST_F(SaveCommands, APictureWithoutPixelsIsRefusedAndTheFileLeftAlone)
