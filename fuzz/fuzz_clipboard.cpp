@@ -1,9 +1,14 @@
-// libFuzzer target for the clipboard image conversion: a clipboard image in
-// any of Qt's pixel formats is taken in as a picture and put back. The
-// picture must have the image's size and its colours laid on white, and a
-// picture put on the clipboard must come back byte for byte.
+// libFuzzer target for the clipboard image conversion. Either the first
+// byte asks for bytes another program offers under a picture's name, which
+// Paste must take as a picture within the bounds or refuse in its words; or
+// a clipboard image in any of Qt's pixel formats is taken in as a picture and
+// put back: the picture must have the image's size and its colours laid on
+// white, and a picture put on the clipboard must come back byte for byte.
+#include <QBuffer>
 #include <QColor>
 #include <QImage>
+#include <QImageReader>
+#include <QMimeData>
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -81,10 +86,52 @@ void requireTakenOnWhite(const QImage& image, const Bitmap& picture)
     }
 }
 
+// A picture file of hundreds of megapixels within the bounds decodes for
+// seconds into as many bytes: the fuzzer would spend its time and memory
+// there. Files declaring more are passed over; the fault tests offer one.
+constexpr int64_t maxPixelsToDecode = 4 << 20;
+
+void takeOfferedBytes(const QByteArray& bytes, const QString& type)
+{
+    QByteArray peeked = bytes;
+    QBuffer buffer(&peeked);
+    QSize declared = QImageReader(&buffer).size();
+    if (declared.isValid() && int64_t(declared.width()) * declared.height() > maxPixelsToDecode)
+        return;
+    QMimeData offered;
+    offered.setData(type, bytes);
+    platform::ClipboardPicture taken = platform::readClipboardPicture(&offered);
+    require(!taken.offersNothing(), "data named as a picture was taken for no picture at all");
+    if (taken.refusal) {
+        require(taken.refusal->kind() == picture::ErrorKind::Unsupported ||
+                    taken.refusal->kind() == picture::ErrorKind::InvalidGraphic,
+                "picture data is refused with a message of another kind");
+        return;
+    }
+    // A file's header may declare a size other than the picture Qt decodes:
+    // the decoded picture is held to the bounds again.
+    bool within = taken.image.width() <= picture::maxPictureSide && taken.image.height() <= picture::maxPictureSide &&
+                  (int64_t(taken.image.width()) * 24 + 31) / 32 * 4 * taken.image.height() <= int64_t(picture::maxPixelBytes);
+    try {
+        std::optional<Bitmap> pasted = platform::fromClipboardImage(taken.image);
+        require(pasted && pasted->width() == taken.image.width() && pasted->height() == taken.image.height(),
+                "a decoded clipboard picture does not paste at its size");
+    } catch (const picture::Error& error) {
+        require(!within && error.kind() == picture::ErrorKind::InvalidGraphic,
+                "a decoded clipboard picture within the bounds was refused");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    if (size > 0 && data[0] < 64) {
+        const char* types[] = {"image/png", "image/bmp", "image/jpeg", "image/x-portable-pixmap"};
+        takeOfferedBytes(QByteArray(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1)),
+                         QString::fromLatin1(types[data[0] % 4]));
+        return 0;
+    }
     FuzzedDataProvider in(data, size);
     QImage image = offeredImage(in);
     std::optional<Bitmap> taken = platform::fromClipboardImage(image);
