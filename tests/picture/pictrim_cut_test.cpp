@@ -33,10 +33,7 @@ struct Outcome {
 
 class PictrimCut : public ::testing::Test {
 protected:
-<<<<<<< HEAD
     // prefix runs the program through another, such as prlimit.
-=======
->>>>>>> main
     Outcome run(const std::string& arguments, const std::string& prefix = "")
     {
         fs::path out = folder / "stdout", err = folder / "stderr";
