@@ -52,12 +52,15 @@ wallpaper, centred or tiled. The interface is Japanese.
 
 pictrim-cut cuts wallpapers in batches from the command line.")
 # Libraries come from the binaries; what the program starts or reads at run
-# time does not show there: Qt's X11 platform plugin, Qt's own Japanese texts,
-# the Japanese fonts, xdg-open for the help texts, the desktop's schemas.
+# time does not show there: Qt's X11 and Wayland platform plugins, Qt's own
+# Japanese texts, the Japanese fonts, xdg-open for the help texts, the
+# desktop's schemas.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(PICTRIM_RUNTIME_PACKAGES
-  qt6-qpa-plugins qt6-translations-l10n
+  qt6-qpa-plugins qt6-wayland qt6-translations-l10n
   fonts-ipafont-gothic fonts-ipafont-mincho
   xdg-utils gsettings-desktop-schemas)
 list(JOIN PICTRIM_RUNTIME_PACKAGES ", " CPACK_DEBIAN_PACKAGE_DEPENDS)
+# What sets the root window's background under a bare X11 window manager.
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "hsetroot | feh")
 include(CPack)

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev libgl-dev
+  qt6-base-dev qt6-declarative-dev qt6-wayland libgl-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs
   libglib2.0-dev libglib2.0-bin gsettings-desktop-schemas
   libgtest-dev zlib1g-dev
@@ -17,6 +17,8 @@ if [ "${1:-}" = "--tests" ]; then
   # the package and its checks; the accessibility bus the tests read Qt's texts from
   packages+=(dpkg-dev lintian desktop-file-utils appstream man-db groff-base)
   packages+=(dbus at-spi2-core gir1.2-atspi-2.0 python3-gi)
+  # the desktops' own parts for the wallpaper tests, and a Wayland session
+  packages+=(dbus-daemon xfconf libxfconf-0-3 pcmanfm-qt hsetroot xwallpaper feh sway swaybg grim wtype wl-clipboard)
   # the faults the tests make: mount, prlimit, chattr; the random user's hostile files
   packages+=(util-linux e2fsprogs python3)
 fi

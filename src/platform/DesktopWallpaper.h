@@ -1,15 +1,10 @@
 #pragma once
 // The desktop's wallpaper settings: the placement ("TileWallpaper": centred or
-// tiled) and the picture. GIO stays out of this header: its D-Bus headers
-// clash with Qt's `signals` keyword in the files that include both.
+// tiled) and the picture, behind one interface with a stand-in per desktop
+// (see DesktopChoice.h for which one a session gets).
 #include <string>
-#include <string_view>
-
-typedef struct _GSettingsSchemaSource GSettingsSchemaSource;
 
 namespace platform {
-
-struct BackgroundSchema;
 
 class DesktopSettings {
 public:
@@ -17,12 +12,15 @@ public:
 
     // Writes the placement: tiled ("1") or centred ("0"). Throws
     // picture::Error "'TileWallpaper' の設定に失敗しました" when the
-    // desktop's settings cannot be opened or the value cannot be written.
+    // desktop's settings, service or tool cannot be reached or the value
+    // cannot be written.
     virtual void writePlacement(bool tiled) = 0;
 
     // Asks the desktop to show the picture file at `path` (an absolute path,
-    // in the file system's encoding) as its wallpaper. False when it is not
-    // taken: a relative path, no such file, the settings out of reach.
+    // in the file system's encoding) as its wallpaper, with the placement
+    // written last. False when it is not taken: a relative path, no such
+    // file, the settings out of reach. A file shown already is read again,
+    // so that a picture saved over it appears.
     virtual bool setPicture(const std::string& path) = 0;
 };
 
@@ -32,25 +30,14 @@ public:
 // does not take is not reported.
 void setWallpaper(DesktopSettings& settings, const std::string& path, bool tiled);
 
-// The background settings of the running desktop, through GSettings: GNOME's
-// schema and its relatives, Cinnamon's, or MATE's, by XDG_CURRENT_DESKTOP.
-class GioDesktopSettings : public DesktopSettings {
-public:
-    // The desktop named by XDG_CURRENT_DESKTOP, the schemas installed on the system.
-    GioDesktopSettings();
-    // `currentDesktop` as XDG_CURRENT_DESKTOP spells it (a colon-separated
-    // list); `schemas` null for the schemas installed on the system.
-    GioDesktopSettings(std::string_view currentDesktop, GSettingsSchemaSource* schemas);
-    ~GioDesktopSettings() override;
-    GioDesktopSettings(const GioDesktopSettings&) = delete;
-    GioDesktopSettings& operator=(const GioDesktopSettings&) = delete;
+// Throws the placement failure every stand-in reports.
+[[noreturn]] void failPlacement();
 
-    void writePlacement(bool tiled) override;
-    bool setPicture(const std::string& path) override;
+// True for an absolute path naming a regular file: the only pictures handed
+// to a desktop, which would otherwise show nothing in place of the old one.
+bool isPictureFile(const std::string& path);
 
-private:
-    const BackgroundSchema& schema_;
-    GSettingsSchemaSource* schemas_;  // a reference of our own, or null for the system's
-};
+// The file's URI ("file:///..."); empty when the path cannot be put in one.
+std::string fileUri(const std::string& path);
 
 }  // namespace platform

@@ -3,10 +3,25 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
 
+#include "platform/DesktopChoice.h"
 #include "platform/ErrorBox.h"
 
 namespace platform {
+
+namespace {
+
+// The connected monitors' connector names ("HDMI-1").
+std::vector<std::string> monitorNames()
+{
+    std::vector<std::string> names;
+    for (const QScreen* screen : QGuiApplication::screens())
+        names.push_back(screen->name().toStdString());
+    return names;
+}
+
+}  // namespace
 
 Outside realOutside()
 {
@@ -16,7 +31,7 @@ Outside realOutside()
         .startDetached = startDetached,
         .clipboardPicture = [] { return readClipboardPicture(QGuiApplication::clipboard()->mimeData()); },
         .setClipboardImage = [](const QImage& image) { QGuiApplication::clipboard()->setImage(image); },
-        .desktopSettings = [] { return std::make_unique<GioDesktopSettings>(); },
+        .desktopSettings = [] { return openDesktopSettings(monitorNames()); },
     };
 }
 

@@ -5,7 +5,8 @@ source "$(dirname "$0")/transfer_lib.sh"
 
 export GSETTINGS_BACKEND=keyfile
 export XDG_CONFIG_HOME=$WORK/config
-unset XDG_CURRENT_DESKTOP
+# GNOME named: with no desktop named, an X11 display is a bare window manager.
+export XDG_CURRENT_DESKTOP=GNOME
 KEYFILE=$XDG_CONFIG_HOME/glib-2.0/settings/keyfile
 
 # A folder nobody may write into, root included: immutable where the file

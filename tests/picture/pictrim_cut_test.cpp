@@ -188,7 +188,6 @@ TEST_F(PictrimCut, AFailureLeavesAnExistingOutputAsItWas)
     EXPECT_EQ(readBytes(output), (std::vector<uint8_t>{1, 2, 3}));
 }
 
-<<<<<<< HEAD
 // A BMP header declaring the largest 8-bit picture the bounds allow (just
 // under 2^30 bytes of pixels), without the pixels.
 std::vector<uint8_t> largestBmpHeader()
@@ -265,7 +264,8 @@ TEST_F(PictrimCut, DiskAndMemoryFaultsKeepTheOldOutputAndLeaveNothingBehind)
         }
         EXPECT_EQ(diskfaults::namesIn(where), before);
     }
-=======
+}
+
 // Reading and writing go the way the windows' Open and Save go.
 TEST_F(PictrimCut, FilesAreTakenAndReplacedAsTheWindowsDo)
 {
@@ -300,7 +300,6 @@ TEST_F(PictrimCut, FilesAreTakenAndReplacedAsTheWindowsDo)
     EXPECT_TRUE(fs::is_symlink(link));
     EXPECT_EQ(magickPpm(cut.string()), djpegThen(glow, "-crop 64x48+1248+776 +repage"));
     fs::remove(large);
->>>>>>> main
 }
 
 TEST_F(PictrimCut, HelpPrintsTheUsage)

@@ -10,21 +10,15 @@
 #include <vector>
 
 #include "FakeDesktopSettings.h"
+#include "SessionBusFixture.h"
 #include "picture/Error.h"
-#include "platform/DesktopWallpaper.h"
+#include "platform/GsettingsWallpaper.h"
 
 namespace fs = std::filesystem;
 using platform::GioDesktopSettings;
+using platform::GsettingsDesktop;
 
 namespace {
-
-fs::path makeTemporaryFolder(const char* name)
-{
-    std::string pattern = (fs::temp_directory_path() / name).string() + "-XXXXXX";
-    if (!::mkdtemp(pattern.data()))
-        std::abort();
-    return pattern;
-}
 
 // GIO chooses its settings backend and the user's configuration folder once
 // per process, at first use. Both are pointed at a folder of this process's
@@ -140,7 +134,7 @@ protected:
 TEST_F(Wallpaper, CentredOnGnomeWritesThePlacementAndTheFileUriForBothModes)
 {
     std::string path = makePicture("sea 海.bmp");
-    GioDesktopSettings settings("GNOME", nullptr);
+    GioDesktopSettings settings(GsettingsDesktop::Gnome);
     platform::setWallpaper(settings, path, false);
 
     std::string uri = "file://" + pictures.string() + "/sea%20%E6%B5%B7.bmp";
@@ -152,49 +146,43 @@ TEST_F(Wallpaper, CentredOnGnomeWritesThePlacementAndTheFileUriForBothModes)
 TEST_F(Wallpaper, TiledAfterCentredLeavesTheTiledPlacement)
 {
     std::string path = makePicture("tile.bmp");
-    GioDesktopSettings settings("GNOME", nullptr);
+    GioDesktopSettings settings(GsettingsDesktop::Gnome);
     platform::setWallpaper(settings, path, false);
     platform::setWallpaper(settings, path, true);
     EXPECT_EQ(storedValue(gnomeGroup, "picture-options"), "'wallpaper'");
     EXPECT_EQ(storedValue(gnomeGroup, "picture-uri"), asStored("file://" + path));
 }
 
-TEST_F(Wallpaper, TheCurrentDesktopChoosesWhereTheBackgroundIsKept)
+TEST_F(Wallpaper, EachDesktopKeepsItsBackgroundInItsOwnSchema)
 {
     struct Case {
-        const char* desktop;
+        GsettingsDesktop desktop;
         const char* group;
         const char* pictureKey;
         bool asUri;
     };
     const Case cases[] = {
-        {"GNOME", gnomeGroup, "picture-uri", true},
-        {"ubuntu:GNOME", gnomeGroup, "picture-uri", true},
-        {"Budgie:GNOME", gnomeGroup, "picture-uri", true},
-        {"Unity", gnomeGroup, "picture-uri", true},
-        {"Pantheon", gnomeGroup, "picture-uri", true},
-        {"KDE", gnomeGroup, "picture-uri", true},
-        {"", gnomeGroup, "picture-uri", true},
-        {"X-Cinnamon", cinnamonGroup, "picture-uri", true},
-        {"Cinnamon", cinnamonGroup, "picture-uri", true},
-        {"MATE", mateGroup, "picture-filename", false},
+        {GsettingsDesktop::Gnome, gnomeGroup, "picture-uri", true},
+        {GsettingsDesktop::Cinnamon, cinnamonGroup, "picture-uri", true},
+        {GsettingsDesktop::Mate, mateGroup, "picture-filename", false},
     };
     int n = 0;
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.desktop);
+        SCOPED_TRACE(c.group);
         std::string path = makePicture("picture" + std::to_string(n++) + ".bmp");
-        bool tiled = n % 2 == 0;
-        GioDesktopSettings settings(c.desktop, allDesktops);
-        platform::setWallpaper(settings, path, tiled);
-        EXPECT_EQ(storedValue(c.group, "picture-options"), tiled ? "'wallpaper'" : "'centered'");
-        EXPECT_EQ(storedValue(c.group, c.pictureKey), asStored(c.asUri ? "file://" + path : path));
+        for (bool tiled : {true, false}) {
+            GioDesktopSettings settings(c.desktop, allDesktops);
+            platform::setWallpaper(settings, path, tiled);
+            EXPECT_EQ(storedValue(c.group, "picture-options"), tiled ? "'wallpaper'" : "'centered'");
+            EXPECT_EQ(storedValue(c.group, c.pictureKey), asStored(c.asUri ? "file://" + path : path));
+        }
     }
 }
 
 TEST_F(Wallpaper, AMissingSchemaIsTheSettingErrorAndNothingIsWritten)
 {
     std::string path = makePicture("sea.bmp");
-    GioDesktopSettings settings("GNOME", otherDesktopsOnly);
+    GioDesktopSettings settings(GsettingsDesktop::Gnome, otherDesktopsOnly);
     std::string before = keyfileBytes();
     try {
         platform::setWallpaper(settings, path, false);
@@ -209,7 +197,7 @@ TEST_F(Wallpaper, AMissingSchemaIsTheSettingErrorAndNothingIsWritten)
 TEST_F(Wallpaper, APictureTheDesktopCannotShowIsRefusedQuietlyAfterThePlacement)
 {
     std::string previous = makePicture("previous.bmp");
-    GioDesktopSettings settings("GNOME", nullptr);
+    GioDesktopSettings settings(GsettingsDesktop::Gnome);
     platform::setWallpaper(settings, previous, false);
 
     fs::create_directory(pictures / "folder.bmp");

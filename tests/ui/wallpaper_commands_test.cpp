@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "TransferFixture.h"
+#include "platform/GsettingsWallpaper.h"
 
 namespace {
 
@@ -72,7 +73,9 @@ TEST_F(WallpaperCommands, AMissingSchemaGivesTheSettingError)
     ASSERT_TRUE(g_spawn_check_wait_status(status, nullptr));
     GSettingsSchemaSource* none = g_settings_schema_source_new_from_directory(folder.c_str(), nullptr, TRUE, nullptr);
     ASSERT_NE(none, nullptr);
-    fake.openDesktopSettings = [none] { return std::make_unique<platform::GioDesktopSettings>("GNOME", none); };
+    fake.openDesktopSettings = [none] {
+        return std::make_unique<platform::GioDesktopSettings>(platform::GsettingsDesktop::Gnome, none);
+    };
 
     QTemporaryDir pictures;
     const QString path = QDir(pictures.path()).filePath("sea.bmp");

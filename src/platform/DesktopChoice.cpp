@@ -1,0 +1,131 @@
+#include "DesktopChoice.h"
+
+#include <string_view>
+
+#include "platform/GsettingsWallpaper.h"
+#include "platform/PlasmaWallpaper.h"
+#include "platform/ProgramWallpaper.h"
+#include "platform/SessionBus.h"
+#include "platform/SwayWallpaper.h"
+#include "platform/XfconfWallpaper.h"
+
+namespace platform {
+
+namespace {
+
+struct DesktopName {
+    std::string_view name;
+    WallpaperDesktop desktop;
+};
+
+// The names of XDG_CURRENT_DESKTOP, and the session names of DESKTOP_SESSION
+// that differ from them.
+constexpr DesktopName knownDesktops[] = {
+    {"GNOME", WallpaperDesktop::Gnome},          {"Ubuntu", WallpaperDesktop::Gnome},
+    {"Budgie", WallpaperDesktop::Gnome},         {"Unity", WallpaperDesktop::Gnome},
+    {"Pantheon", WallpaperDesktop::Gnome},       {"Cinnamon", WallpaperDesktop::Cinnamon},
+    {"X-Cinnamon", WallpaperDesktop::Cinnamon},  {"MATE", WallpaperDesktop::Mate},
+    {"XFCE", WallpaperDesktop::Xfce},            {"KDE", WallpaperDesktop::Plasma},
+    {"sway", WallpaperDesktop::Sway},            {"LXQt", WallpaperDesktop::Lxqt},
+    {"LXDE", WallpaperDesktop::Lxde},            {"plasma", WallpaperDesktop::Plasma},
+    {"plasmawayland", WallpaperDesktop::Plasma}, {"budgie-desktop", WallpaperDesktop::Gnome},
+};
+
+// Desktop shells' names on the session bus.
+constexpr DesktopName knownShells[] = {
+    {"org.kde.plasmashell", WallpaperDesktop::Plasma},
+    {"org.gnome.Shell", WallpaperDesktop::Gnome},
+};
+
+bool sameNameIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (g_ascii_tolower(a[i]) != g_ascii_tolower(b[i]))
+            return false;
+    return true;
+}
+
+const WallpaperDesktop* desktopNamed(std::string_view name)
+{
+    for (const DesktopName& known : knownDesktops)
+        if (sameNameIgnoringCase(known.name, name))
+            return &known.desktop;
+    return nullptr;
+}
+
+const WallpaperDesktop* firstKnownOf(std::string_view names)
+{
+    while (!names.empty()) {
+        size_t colon = names.find(':');
+        if (const WallpaperDesktop* desktop = desktopNamed(names.substr(0, colon)))
+            return desktop;
+        names = colon == std::string_view::npos ? std::string_view() : names.substr(colon + 1);
+    }
+    return nullptr;
+}
+
+std::string environment(const char* name)
+{
+    const char* value = g_getenv(name);
+    return value ? value : "";
+}
+
+}  // namespace
+
+WallpaperDesktop chooseDesktop(const SessionFacts& session)
+{
+    if (const WallpaperDesktop* desktop = firstKnownOf(session.currentDesktop))
+        return *desktop;
+    if (session.swaySocket)
+        return WallpaperDesktop::Sway;
+    if (const WallpaperDesktop* desktop = desktopNamed(session.desktopSession))
+        return *desktop;
+    for (const DesktopName& shell : knownShells)
+        for (const std::string& name : session.busNames)
+            if (name == shell.name)
+                return shell.desktop;
+    return session.x11Only ? WallpaperDesktop::BareX11 : WallpaperDesktop::Gnome;
+}
+
+SessionFacts sessionFactsFromEnvironment()
+{
+    SessionFacts session{
+        .currentDesktop = environment("XDG_CURRENT_DESKTOP"),
+        .desktopSession = environment("DESKTOP_SESSION"),
+        .swaySocket = !environment("SWAYSOCK").empty(),
+        .x11Only = !environment("DISPLAY").empty() && environment("WAYLAND_DISPLAY").empty(),
+        .busNames = {},
+    };
+    if (!firstKnownOf(session.currentDesktop))
+        session.busNames = SessionBus(sessionBusAddress()).names();
+    return session;
+}
+
+std::unique_ptr<DesktopSettings> openDesktopSettings(const std::vector<std::string>& monitors)
+{
+    switch (chooseDesktop(sessionFactsFromEnvironment())) {
+    case WallpaperDesktop::Gnome:
+        return std::make_unique<GioDesktopSettings>(GsettingsDesktop::Gnome);
+    case WallpaperDesktop::Cinnamon:
+        return std::make_unique<GioDesktopSettings>(GsettingsDesktop::Cinnamon);
+    case WallpaperDesktop::Mate:
+        return std::make_unique<GioDesktopSettings>(GsettingsDesktop::Mate);
+    case WallpaperDesktop::Xfce:
+        return std::make_unique<XfconfWallpaper>(sessionBusAddress(), monitors);
+    case WallpaperDesktop::Plasma:
+        return std::make_unique<PlasmaWallpaper>(sessionBusAddress());
+    case WallpaperDesktop::Sway:
+        return std::make_unique<SwayWallpaper>(environment("SWAYSOCK"));
+    case WallpaperDesktop::Lxqt:
+        return std::make_unique<ProgramWallpaper>(WallpaperProgram::PcmanfmQt);
+    case WallpaperDesktop::Lxde:
+        return std::make_unique<ProgramWallpaper>(WallpaperProgram::Pcmanfm);
+    case WallpaperDesktop::BareX11:
+        break;
+    }
+    return std::make_unique<ProgramWallpaper>(rootWindowProgram());
+}
+
+}  // namespace platform

@@ -1,0 +1,140 @@
+# Pictrim on Wayland, under a headless sway started by the test: menus by
+# their access keys (typed with wtype), Paste from wl-copy, Save As through
+# the dialog, and the wallpaper through sway's IPC, read back from grim's
+# screenshots of the output; a file saved over and set again shows its new
+# picture; with sway out of reach, the error box and the program goes on.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/transfer_lib.sh"
+source "$(dirname "$0")/wallpaper_lib.sh"
+
+unset DISPLAY XDG_CURRENT_DESKTOP DESKTOP_SESSION DBUS_SESSION_BUS_ADDRESS
+export QT_QPA_PLATFORM=wayland
+SWAY_PID=""
+COPY_PID=""
+trap 'stop_app; end_process "$COPY_PID"; end_process "$SWAY_PID"; cleanup' EXIT
+
+# sway refuses to run as root: there it runs as nobody, which must then reach
+# its runtime folder, its configuration and the pictures.
+as_sway_user=()
+if [ "$(id -u)" -eq 0 ]; then
+    as_sway_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+    chown nobody "$XDG_RUNTIME_DIR"
+    chmod 755 "$WORK"
+fi
+
+# Pictrim's windows float small in the top left corner, out of the way of
+# the pixels looked at.
+cat >"$WORK/sway.conf" <<'CONF'
+output * bg #000000 solid_color
+for_window [app_id="pictrim"] floating enable, resize set 600 340, move position 0 0
+CONF
+chmod 644 "$WORK/sway.conf"
+WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
+    "${as_sway_user[@]}" sway -c "$WORK/sway.conf" >"$WORK/sway.log" 2>&1 &
+SWAY_PID=$!
+for _ in $(seq 100); do
+    SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock 2>/dev/null | head -1 || true)
+    WAYLAND_DISPLAY=$(cd "$XDG_RUNTIME_DIR" && ls wayland-? 2>/dev/null | head -1 || true)
+    [ -n "$SWAYSOCK" ] && [ -n "$WAYLAND_DISPLAY" ] && break
+    sleep 0.1
+done
+[ -n "$SWAYSOCK" ] && [ -n "$WAYLAND_DISPLAY" ] || fail "sway did not start: $(cat "$WORK/sway.log")"
+export SWAYSOCK WAYLAND_DISPLAY
+
+take_shot() {
+    grim "$WORK/shot.png"
+}
+take_shot
+W=$(identify -format '%w' "$WORK/shot.png")
+H=$(identify -format '%h' "$WORK/shot.png")
+
+# How many windows sway has with this title (given as ^TITLE$ or plain).
+sway_windows() {
+    local title=${1#^}
+    swaymsg -t get_tree | grep -c "\"name\": \"${title%\$}\"" || true
+}
+
+# Waits up to 20 seconds until sway has N windows with this title.
+wait_sway_windows() {
+    for _ in $(seq 200); do
+        [ "$(sway_windows "$1")" -eq "$2" ] && return 0
+        sleep 0.1
+    done
+    fail "sway has $(sway_windows "$1") windows named '$1', not $2 ($(tail -3 "$WORK/app.log" 2>/dev/null))"
+}
+
+# Alt and a menu's access key, then an item's key: menu f w. wtype's
+# keyboard stays a while after the keys: when it goes, the window loses the
+# keyboard focus, and a window without it cannot take the clipboard.
+menu() {
+    swaymsg -q '[title="^Pictrim$"] focus'
+    sleep 0.3
+    wtype -s 500 -M alt -k "$1" -m alt -s 600 -k "$2" -s 1000
+}
+
+# Types a file name into the dialog titled $1 and takes it.
+enter_name() {
+    wait_sway_windows "$1" 1
+    swaymsg -q "[title=\"$1\"] focus"
+    sleep 0.3
+    wtype -s 500 "$2" -s 300 -k Return -s 500
+    wait_sway_windows "$1" 0
+    sleep 0.5
+}
+
+# Starts Pictrim; with an argument, it is Pictrim's SWAYSOCK.
+start_wayland_app() {
+    SWAYSOCK=${1:-$SWAYSOCK} "$APP" 2>>"$WORK/app.log" &
+    APP_PID=$!
+    wait_sway_windows Pictrim 1
+    swaymsg -q '[app_id="pictrim"] focus'
+    sleep 1
+}
+
+# Paste a picture another program offers: its two halves on the screen.
+two_halves magenta cyan "$WORK/offered.bmp"
+convert "$WORK/offered.bmp" "$WORK/offered.png"
+wl-copy --foreground --type image/png <"$WORK/offered.png" &
+COPY_PID=$!
+start_wayland_app
+menu e p
+end_process "$COPY_PID"
+for _ in $(seq 20); do
+    take_shot
+    box=$(box_of_colour "$WORK/shot.png" '#FF00FF' 2>/dev/null)
+    [ "${box%%+*}" = "32x48" ] && break
+    sleep 0.5
+done
+[ "${box%%+*}" = "32x48" ] || fail "the pasted picture's left half shows as $box"
+IFS=+ read -r _ x y <<<"$box"
+[ "$(shot_colour $((x + 48)) $((y + 24)))" = C ] || fail "the pasted picture's right half is not beside its left half"
+
+# Save As, then the saved picture as the wallpaper, centred and tiled.
+menu f a
+enter_name "$SAVE_DIALOG" "$WORK/wall.bmp"
+[ -f "$WORK/wall.bmp" ] || fail "Save As did not write wall.bmp"
+chmod 644 "$WORK/wall.bmp"
+menu f w
+check_centred "$W" "$H" M C
+menu f t
+check_tiled "$W" "$H" M C
+
+# Saved over by another program, and set again.
+two_halves lime yellow "$WORK/wall.bmp"
+chmod 644 "$WORK/wall.bmp"
+menu f t
+check_tiled "$W" "$H" G Y
+stop_app
+
+# sway out of reach: the error box, and the program goes on.
+start_wayland_app "$WORK/gone.sock"
+menu f o
+enter_name "$OPEN_DIALOG" "$WORK/wall.bmp"
+menu f w
+wait_sway_windows Pictrim 2
+wtype -s 500 -k Return -s 500
+wait_sway_windows Pictrim 1
+kill -0 "$APP_PID" || fail "the program ended after the failure"
+check_tiled "$W" "$H" G Y
+stop_app
+echo "PASS"
