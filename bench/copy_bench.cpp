@@ -5,20 +5,23 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <vector>
 
 #include "ChildWin.h"
-#include "MedianTime.h"
 #include "Main.h"
-#include "picture/FrameDrawing.h"
 #include "picture/PixelBuffer.h"
 
 namespace {
 
 constexpr int runs = 7;
+// A framed copy takes well under a millisecond: more runs, so that the
+// medians stand above the noise of a shared machine.
+constexpr int framedRuns = 51;
 
 picture::Bitmap filledPicture(int32_t width, int32_t height)
 {
@@ -40,15 +43,30 @@ platform::Outside offscreenOutside()
     };
 }
 
-// The references: the same bytes copied row by row into memory already in
-// use, and into a newly mapped buffer (which pays the first-touch page faults
-// a new picture pays too).
-struct Plain {
+// The command's time and the references': the same bytes copied row by row
+// into memory already in use, and into a newly allocated pixel buffer. The
+// three take turns run after run, so that all see the same load.
+struct Medians {
+    double copy;
     double reused;
     double fresh;
 };
 
-Plain plainCopies(const picture::Bitmap& source, int32_t left, int32_t top, int32_t width, int32_t height)
+void timeInto(const std::function<void()>& work, std::vector<double>& times)
+{
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+}
+
+double median(std::vector<double> times)
+{
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    return times[times.size() / 2];
+}
+
+Medians measure(int runs, const std::function<void()>& command, const picture::Bitmap& source, int32_t left,
+                int32_t top, int32_t width, int32_t height)
 {
     const size_t rowBytes = size_t(width) * 3;
     auto copyRows = [&](uint8_t* target) {
@@ -57,22 +75,27 @@ Plain plainCopies(const picture::Bitmap& source, int32_t left, int32_t top, int3
         asm volatile("" : : "r"(target) : "memory");
     };
     std::vector<uint8_t> reused(rowBytes * size_t(height), 1);
-    return {
-        medianMilliseconds(runs, [&] { copyRows(reused.data()); }),
-        medianMilliseconds(runs, [&] {
-            picture::PixelBuffer fresh(rowBytes * size_t(height));
-            copyRows(fresh.data());
-        }),
-    };
+    std::vector<double> copies, reusedTimes, freshTimes;
+    for (int run = 0; run < runs; ++run) {
+        timeInto(command, copies);
+        timeInto([&] { copyRows(reused.data()); }, reusedTimes);
+        timeInto(
+            [&] {
+                picture::PixelBuffer fresh(rowBytes * size_t(height), picture::uninitialised);
+                copyRows(fresh.data());
+            },
+            freshTimes);
+    }
+    return {median(copies), median(reusedTimes), median(freshTimes)};
 }
 
-void report(const char* what, double copy, size_t bytes, const Plain& plain)
+void report(const char* what, size_t bytes, const Medians& m)
 {
-    std::printf("%s (%zu bytes): %.2f ms\n", what, bytes, copy);
-    std::printf("  memcpy of the same bytes into memory in use:    %8.2f ms   Copy / memcpy %.2f\n", plain.reused,
-                copy / plain.reused);
-    std::printf("  memcpy of the same bytes into a new buffer:     %8.2f ms   Copy / memcpy %.2f\n", plain.fresh,
-                copy / plain.fresh);
+    std::printf("%s (%zu bytes): %.2f ms\n", what, bytes, m.copy);
+    std::printf("  memcpy of the same bytes into memory in use:    %8.2f ms   Copy / memcpy %.2f\n", m.reused,
+                m.copy / m.reused);
+    std::printf("  memcpy of the same bytes into a new pixel buffer: %6.2f ms   Copy / memcpy %.2f\n", m.fresh,
+                m.copy / m.fresh);
 }
 
 }  // namespace
@@ -84,22 +107,21 @@ int main(int argc, char** argv)
     TMainForm form(offscreenOutside());
     form.NewChild(QStringLiteral("/bench/large.bmp"));
     TMDIChild* doc = form.ActiveMDIChild();
-    doc->setPicture(filledPicture(8192, 8192));
-    doc->Frame.Zoom = 100;
-    std::printf("picture 8192 x 8192 (64 MP), 24 bits; median of %d runs\n", runs);
+    form.showNewPicture(*doc, filledPicture(8192, 8192));
+    std::printf("picture 8192 x 8192 (64 MP), 24 bits; medians of %d runs (whole) and %d runs (framed)\n", runs,
+                framedRuns);
 
-    double whole = medianMilliseconds(runs, [&] { form.CopyItemClick(); });
+    const auto copy = [&] { form.CopyItemClick(); };
+    const Medians whole = measure(runs, copy, doc->Picture(), 0, 0, 8192, 8192);
     if (QGuiApplication::clipboard()->image().size() != QSize(8192, 8192))
         std::printf("error: the clipboard does not hold the whole picture\n");
-    report("Copy without a frame, the whole picture", whole, size_t(8192) * 8192 * 3,
-           plainCopies(doc->Picture, 0, 0, 8192, 8192));
+    report("Copy without a frame, the whole picture", size_t(8192) * 8192 * 3, whole);
 
-    picture::SetPresetArea(doc->Frame, doc->Picture, 1280, 1024);
-    const picture::Rect& s = doc->Frame.Selection;
-    double framed = medianMilliseconds(runs, [&] { form.CopyItemClick(); });
+    form.A1280Click();
+    const picture::FrameRect& s = doc->Frame().Selection;
+    const Medians framed = measure(framedRuns, copy, doc->Picture(), s.Left, s.Top, 1280, 1024);
     if (QGuiApplication::clipboard()->image().size() != QSize(1280, 1024))
         std::printf("error: the clipboard does not hold the framed region\n");
-    report("Copy with a 1280 x 1024 frame", framed, size_t(1280) * 1024 * 3,
-           plainCopies(doc->Picture, s.Left, s.Top, 1280, 1024));
+    report("Copy with a 1280 x 1024 frame", size_t(1280) * 1024 * 3, framed);
     return 0;
 }

@@ -69,14 +69,12 @@ public:
     {
         form.NewChild(QStringLiteral("/bench/picture.bmp"));
         doc_ = form.ActiveMDIChild();
-        doc_->setPicture(filledPicture(side));
-        doc_->Frame.Zoom = 100;
-        doc_->fitClientToZoom();
+        form.showNewPicture(*doc_, filledPicture(side));
         for (int i = 0; i < reductions; ++i)
             form.mSmallClick();
         form.A800Click();
-        const int scale = 100 / doc_->Frame.Zoom;
-        const QPoint frameOnView(doc_->Frame.Selection.Left / scale, doc_->Frame.Selection.Top / scale);
+        const int scale = 100 / doc_->Zoom();
+        const QPoint frameOnView(doc_->Frame().Selection.Left / scale, doc_->Frame().Selection.Top / scale);
         doc_->move(-doc_->Image1->mapTo(doc_, frameOnView) + QPoint(60, 60));
         QCoreApplication::processEvents();
         start_ = frameOnView + QPoint(100, 100);

@@ -56,7 +56,7 @@ double timeOpen(TMainForm& form, const QString& path, QString& chosen)
     const double elapsed = millisecondsSince(start);
 
     TMDIChild* doc = form.ActiveMDIChild();
-    if (!doc || doc->Picture.empty()) {
+    if (!doc || doc->Picture().empty()) {
         std::fprintf(stderr, "the picture did not open\n");
         std::exit(1);
     }

@@ -65,14 +65,13 @@ class MoveSteps {
 public:
     explicit MoveSteps(Bitmap& picture) : picture_(picture)
     {
-        frame_.Zoom = 100;
         picture::SetPresetArea(frame_, picture_, 800, 600);
         picture::frameMouseDown(frame_, picture::MouseButton::Left, x_, 1000);
     }
     void operator()()
     {
         x_ = x_ == 1000 ? 1001 : 1000;
-        if (auto r = picture::frameMouseMove(frame_, x_, 1000, picture::sizeOf(picture_)))
+        if (auto r = picture::frameMouseMove(frame_, 100, x_, 1000, picture::sizeOf(picture_)))
             picture::MoveFrame(frame_, picture_, *r);
     }
 
@@ -94,7 +93,7 @@ int main()
     std::printf("move step, 800 x 600 frame:  1 MP %.2f us   64 MP %.2f us   ratio 64 MP / 1 MP %.2f (goal <= 1.2)\n",
                 steps[0], steps[1], steps[1] / steps[0]);
 
-    const picture::Rect frame{3456, 3584, 3456 + 1279, 3584 + 1023};
+    const picture::FrameRect frame{3456, 3584, 3456 + 1279, 3584 + 1023};
     const size_t rowBytes = size_t(1280) * 3;
     const size_t regionBytes = rowBytes * 1024;
     auto copyRegionRows = [&](uint8_t* target) {

@@ -44,9 +44,10 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Pictrim developers <pictrim@pictrim.example
 set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The synopsis comes from the summary above; CPack indents these lines.
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Pictrim opens BMP and JPEG pictures in document windows, lays a selection
-frame of an exact screen size on a picture, moves it with the left mouse
-button and resizes it at a fixed aspect with the right. Copy puts exactly
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Pictrim opens BMP, JPEG, PNG, WebP, TIFF, GIF and HEIC pictures in
+document windows, lays a selection frame of an exact screen size on a
+picture, moves it with the left mouse button and resizes it at a fixed aspect
+with the right. Copy puts exactly
 the framed pixels on the clipboard; saved files become the desktop
 wallpaper, centred or tiled. The interface is Japanese.
 

@@ -1,11 +1,15 @@
 #include "ChildWin.h"
 
 #include <QEvent>
+#include <QFile>
 #include <QMouseEvent>
 
+#include "QtRects.h"
 #include "picture/FrameDrawing.h"
 #include "picture/FrameGeometry.h"
+#include "picture/PictureFiles.h"
 #include "picture/Zoom.h"
+#include "platform/ClipboardImage.h"
 
 namespace {
 
@@ -42,17 +46,35 @@ TMDIChild::TMDIChild(QWidget* parent) : QMdiSubWindow(parent, childFlags), Image
     Image1->setToolTip(QString::fromUtf8(pictureHint));
     Image1->setStatusTip(QString::fromUtf8(pictureHint));
     setWidget(Image1);
-    Image1->showBitmap(&Picture);
+    Image1->showBitmap(&picture_);
     setClientSize(designClientSize.width(), designClientSize.height());
     connect(Image1, &PictureView::mouseDown, this, &TMDIChild::Image1MouseDown);
     connect(Image1, &PictureView::mouseMove, this, &TMDIChild::Image1MouseMove);
     connect(Image1, &PictureView::mouseUp, this, &TMDIChild::Image1MouseUp);
 }
 
-void TMDIChild::setPicture(picture::Bitmap&& bitmap)
+void TMDIChild::showNewPicture(picture::Bitmap&& bitmap)
 {
-    Picture = std::move(bitmap);
-    Image1->showBitmap(&Picture);
+    picture_ = std::move(bitmap);
+    frame_ = picture::FrameState{};
+    Image1->showBitmap(&picture_);  // the view reads the new picture's memory
+    setZoom(100);
+}
+
+void TMDIChild::setZoom(int32_t zoom)
+{
+    zoom_ = zoom;
+    fitClientToZoom();
+}
+
+bool TMDIChild::isUntitled() const
+{
+    return windowTitle() == NewImageName;
+}
+
+std::string TMDIChild::filePath() const
+{
+    return QFile::encodeName(windowTitle()).toStdString();
 }
 
 QSize TMDIChild::clientSize() const
@@ -71,29 +93,51 @@ void TMDIChild::setClientSize(int width, int height)
 
 void TMDIChild::fitClientToZoom()
 {
-    if (const auto size = picture::displaySize(Frame.Zoom, picture::sizeOf(Picture)))
+    if (const auto size = picture::displaySize(zoom_, picture::sizeOf(picture_)))
         setClientSize(size->width, size->height);
 }
 
 void TMDIChild::SetPresetArea(int32_t width, int32_t height)
 {
-    showChanged(picture::SetPresetArea(Frame, Picture, width, height));
+    showChanged(picture::SetPresetArea(frame_, picture_, width, height));
 }
 
-void TMDIChild::MoveFrame(const picture::Rect& r)
+void TMDIChild::MoveFrame(const picture::FrameRect& r)
 {
-    showChanged(picture::MoveFrame(Frame, Picture, r));
+    showChanged(picture::MoveFrame(frame_, picture_, r));
 }
 
 void TMDIChild::DrawFrame()
 {
-    showChanged(picture::DrawFrame(Frame, Picture));
+    showChanged(picture::DrawFrame(frame_, picture_));
 }
 
-void TMDIChild::showChanged(const std::vector<picture::Rect>& strips)
+void TMDIChild::showChanged(const std::vector<picture::Area>& strips)
 {
-    for (const picture::Rect& strip : strips)
-        Image1->pictureChanged(QRect(QPoint(strip.Left, strip.Top), QPoint(strip.Right - 1, strip.Bottom - 1)));
+    for (const picture::Area& strip : strips)
+        Image1->pictureChanged(toQRect(strip));
+}
+
+// The outline is taken out of the copy as it is made, and the picture is
+// left alone: the cost is the framed pixels, not the frame's rows twice over.
+QImage TMDIChild::copyWithoutFrame() const
+{
+    return platform::toClipboardImage(picture_, frame_);
+}
+
+// The outline is erased and drawn back in the picture's memory, which the
+// view shows; both happen before the next paint, so the view never shows
+// the frame missing.
+QImage TMDIChild::aspectCopyWithoutFrame(picture::AspectConversion conversion)
+{
+    picture::FrameErased erased(frame_, picture_);
+    return platform::toClipboardImage(picture::aspectCopy(picture_, frame_, conversion));
+}
+
+void TMDIChild::saveWithoutFrame(const std::string& path)
+{
+    picture::FrameErased erased(frame_, picture_);
+    picture::savePictureFile(path, picture_);
 }
 
 // While the left button holds a move drag the view keeps the pointer, as a
@@ -103,7 +147,7 @@ void TMDIChild::showChanged(const std::vector<picture::Rect>& strips)
 // taken off the view is ignored there until the pointer comes back.
 bool TMDIChild::reaches(QMouseEvent* event) const
 {
-    return Frame.Moving || Image1->visibleRegion().contains(pointerOf(event));
+    return frame_.Moving || Image1->visibleRegion().contains(pointerOf(event));
 }
 
 void TMDIChild::Image1MouseDown(QMouseEvent* event)
@@ -112,7 +156,7 @@ void TMDIChild::Image1MouseDown(QMouseEvent* event)
     if (!button || !reaches(event))
         return;
     const QPoint at = pointerOf(event);
-    picture::frameMouseDown(Frame, *button, at.x(), at.y());
+    picture::frameMouseDown(frame_, *button, at.x(), at.y());
 }
 
 void TMDIChild::Image1MouseMove(QMouseEvent* event)
@@ -120,7 +164,7 @@ void TMDIChild::Image1MouseMove(QMouseEvent* event)
     if (!reaches(event))
         return;
     const QPoint at = pointerOf(event);
-    if (const auto r = picture::frameMouseMove(Frame, at.x(), at.y(), picture::sizeOf(Picture)))
+    if (const auto r = picture::frameMouseMove(frame_, zoom_, at.x(), at.y(), picture::sizeOf(picture_)))
         MoveFrame(*r);
 }
 
@@ -129,7 +173,7 @@ void TMDIChild::Image1MouseMove(QMouseEvent* event)
 // with no button held when the pointer comes back.
 void TMDIChild::Image1MouseUp(QMouseEvent*)
 {
-    picture::frameMouseUp(Frame);
+    picture::frameMouseUp(frame_);
 }
 
 // The frame's margins are only known inside the MDI area: the frame is

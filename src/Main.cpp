@@ -13,6 +13,7 @@
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <array>
 #include <new>
 
 #include "ChildWin.h"
@@ -27,8 +28,9 @@ namespace {
 
 const char* const openFilter =
     "ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)|*.BMP|JPEGﾌｧｲﾙ(*jpeg, *.jpg)|*.JPEG;*.JPG|"
-    "すべての壁紙(*.bmp,*.jpeg.*.jpg)|*.BMP;*.JPEG;*.JPG";
-const char* const saveFilter = "ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)|*.bmp|JPEGﾌｧｲﾙ(*.jpg)|*.jpg";
+    "すべての壁紙(*.bmp,*.jpeg.*.jpg)|*.BMP;*.JPEG;*.JPG|"
+    "その他の画像(*.png;*.webp;*.tif;*.tiff;*.gif;*.heic;*.heif)|*.PNG;*.WEBP;*.TIF;*.TIFF;*.GIF;*.HEIC;*.HEIF";
+const char* const saveFilter = "ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)|*.bmp|JPEGﾌｧｲﾙ(*.jpg)|*.jpg|PNGﾌｧｲﾙ(*.png)|*.png";
 
 QString text(const char* utf8)
 {
@@ -58,6 +60,17 @@ QMenu* addSubmenu(QMenu* parent, const char* caption, bool enabled = true)
     QMenu* menu = parent->addMenu(text(caption));
     menu->menuAction()->setEnabled(enabled);
     return menu;
+}
+
+// "W*H(&n)" for each preset, numbered from 1; disabled until a document is active.
+template <size_t N>
+void addPresetItems(QMenu* menu, const std::array<picture::FramePreset, N>& presets,
+                    const std::array<QAction**, N>& items)
+{
+    for (size_t i = 0; i < N; ++i) {
+        *items[i] = menu->addAction(QStringLiteral("%1*%2(&%3)").arg(presets[i].width).arg(presets[i].height).arg(i + 1));
+        (*items[i])->setEnabled(false);
+    }
 }
 
 // The substituted Gothic is wider than the one the toolbar was laid out
@@ -174,17 +187,9 @@ void TMainForm::buildMenus()
 
     Area = addMenu(MainMenu1, "範囲指定(&A)");
     mFullScreen = addSubmenu(Area, "全画面ｻｲｽﾞ(&F)");
-    A640 = addItem(mFullScreen, "640*480(&1)", "", Shown::Disabled);
-    A800 = addItem(mFullScreen, "800*600(&2)", "", Shown::Disabled);
-    A1024 = addItem(mFullScreen, "1024*768(&3)", "", Shown::Disabled);
-    A1152 = addItem(mFullScreen, "1152*864(&4)", "", Shown::Disabled);
-    A1280 = addItem(mFullScreen, "1280*1024(&5)", "", Shown::Disabled);
+    addPresetItems(mFullScreen, picture::fullScreenPresets, {&A640, &A800, &A1024, &A1152, &A1280});
     mHalf = addSubmenu(Area, "画面２分割ｻｲｽﾞ(&H)");
-    B320 = addItem(mHalf, "320*480(&1)", "", Shown::Disabled);
-    B400 = addItem(mHalf, "400*600(&2)", "", Shown::Disabled);
-    B512 = addItem(mHalf, "512*768(&3)", "", Shown::Disabled);
-    B576 = addItem(mHalf, "576*864(&4)", "", Shown::Disabled);
-    B640 = addItem(mHalf, "640*1024(&5)", "", Shown::Disabled);
+    addPresetItems(mHalf, picture::halfScreenPresets, {&B320, &B400, &B512, &B576, &B640});
 
     Window1 = addMenu(MainMenu1, "ｳｨﾝﾄﾞｳ(&W)", "ｳｨﾝﾄﾞｳ操作に関するｺﾏﾝﾄﾞ");
     FitSize = addItem(Window1, "画像の大きさに合わせる", "", Shown::Hidden);
@@ -348,20 +353,6 @@ void TMainForm::changeEvent(QEvent* event)
         followActiveForm();
 }
 
-// The command states are recomputed when the main window first becomes
-// active and whenever a document is opened, activated or closed. The main
-// window getting the focus back from a file dialog or a message box changes
-// no form, so what a command set (Save As enabling the wallpaper items)
-// stays until the next real change.
-void TMainForm::followActiveForm()
-{
-    const ActiveForm now{MDIClient->currentSubWindow(), MDIChildCount()};
-    if (activeForm_ && activeForm_->document == now.document && activeForm_->documents == now.documents)
-        return;
-    activeForm_ = now;
-    UpdateMenuItems();
-}
-
 // --- documents ----------------------------------------------------------------
 
 TMDIChild* TMainForm::ActiveMDIChild() const
@@ -408,16 +399,6 @@ QPoint TMainForm::cascadePlace(const QMdiSubWindow* last, const QMdiSubWindow* n
     if (!MDIClient->viewport()->rect().contains(place))
         return {0, 0};
     return place.topLeft();
-}
-
-void TMainForm::ShowZoomIndicator(int zoom)
-{
-    const auto indicator = picture::zoomIndicator(zoom);
-    if (!indicator)
-        return;
-    StaticText1->setText(QString::fromLatin1(indicator->text.data(), qsizetype(indicator->text.size())));
-    mLarge->setEnabled(indicator->enlargeEnabled);
-    mSmall->setEnabled(indicator->reduceEnabled);
 }
 
 void TMainForm::listDocumentsInWindowMenu()

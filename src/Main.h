@@ -10,6 +10,8 @@
 #include <functional>
 #include <optional>
 
+#include "picture/Bitmap.h"
+#include "picture/FramePresets.h"
 #include "picture/StretchCopy.h"
 #include "platform/FileDialog.h"
 #include "platform/Outside.h"
@@ -44,6 +46,11 @@ public:
     QList<TMDIChild*> MDIChildren() const;
     // Creates a document window captioned name; it is shown and active on return.
     void NewChild(const QString& name);
+    // A new picture in the document at 100 % (Open, Paste), the zoom text
+    // and items with it.
+    void showNewPicture(TMDIChild& doc, picture::Bitmap&& bitmap);
+    // The document shown at the zoom, with the zoom text and items for it.
+    void setZoom(TMDIChild& doc, int32_t zoom);
     QMdiArea* mdiArea() const { return MDIClient; }
 
     // The About box shown by Help > Version (created after this window).
@@ -113,8 +120,13 @@ public:
     QAction* mS1;
     QAction* mS2;
 
+    // --- command state (MainCommandState.cpp) -------------------------------
+    // The commands enabled where they have a document to act on.
+    void UpdateMenuItems();
     // Sets the zoom text and mLarge/mSmall together for a Zoom of 100, 50 or 25.
     void ShowZoomIndicator(int zoom);
+    // Both wallpaper items, which are offered for a document saved as a file.
+    void setWallpaperItems(bool enabled);
 
     // Runs one command: an error it raises ends it and is shown in the
     // error box; the program goes on with whatever state it reached.
@@ -133,7 +145,7 @@ public:
     void mPictrimClick();
     void HelpAboutItemClick();
 
-    // --- frame presets, zoom and command state (MainArea.cpp) ---------------
+    // --- frame presets and zoom (MainArea.cpp) ------------------------------
     void A640Click();
     void A800Click();
     void A1024Click();
@@ -148,11 +160,8 @@ public:
     void mLargeClick();
     void mSmallClick();
     void FitSizeClick();
-    void UpdateMenuItems();
 
     // --- clipboard (MainClipboard.cpp) --------------------------------------
-    // The name of a pasted document until it is saved.
-    static inline const QString NewImageName = QStringLiteral("New Image");
     void CutItemClick();
     void CopyItemClick();
     void PasteItemClick();
@@ -177,10 +186,13 @@ private:
     void AppHint(const QString& hint);
     void FormDestroy();
     void listDocumentsInWindowMenu();
-    void followActiveForm();
     QPoint cascadePlace(const QMdiSubWindow* last, const QMdiSubWindow* next) const;
 
-    // --- clipboard and saving (MainClipboard.cpp, MainSave.cpp) --------------
+    // --- command state (MainCommandState.cpp) -------------------------------
+    void followActiveForm();
+
+    // --- presets, clipboard and saving --------------------------------------
+    void placePreset(const picture::FramePreset& preset);
     void putOnClipboard(const QImage& image);
     void copyAspect(picture::AspectConversion conversion);
     void setWallpaperOfActive(bool tiled);

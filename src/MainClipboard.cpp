@@ -1,42 +1,13 @@
-// TMainForm: the clipboard commands. Copies are taken with the selection
-// frame erased, so the clipboard never holds a pixel of its outline, and the
-// frame is drawn back before the command ends, also when taking the copy
-// fails. The clipboard gets the copy in the display format.
+// TMainForm: the clipboard commands. The document takes its copies with the
+// selection frame erased, so the clipboard never holds a pixel of its
+// outline; the clipboard gets them in the display format.
 #include <QImage>
 #include <optional>
 
 #include "ChildWin.h"
 #include "Main.h"
 #include "picture/Error.h"
-#include "picture/FrameDrawing.h"
-#include "picture/FramedCopy.h"
-#include "picture/StretchCopy.h"
 #include "platform/ClipboardImage.h"
-
-namespace {
-
-using picture::Bitmap;
-using picture::FrameState;
-
-// The clipboard image of a copy the document's picture makes of itself
-// while its frame is erased.
-template <typename MakeCopy>
-QImage takenWithoutFrame(TMDIChild& doc, MakeCopy makeCopy)
-{
-    picture::FrameErased erased(doc.Frame, doc.Picture);
-    return platform::toClipboardImage(makeCopy(doc.Picture, doc.Frame));
-}
-
-QImage plainCopy(TMDIChild& doc)
-{
-    if (!doc.Frame.HasSelection)  // the whole picture at its own size, whatever the zoom
-        return platform::toClipboardImage(doc.Picture);
-    return takenWithoutFrame(doc, [](const Bitmap& picture, const FrameState& frame) {
-        return picture::framedCopy(picture, frame.Selection);
-    });
-}
-
-}  // namespace
 
 // A copy without pixels (of an empty picture) is refused: the clipboard
 // keeps what it holds.
@@ -49,11 +20,12 @@ void TMainForm::putOnClipboard(const QImage& image)
 
 void TMainForm::CutItemClick() {}  // (hidden) Edit > Cut: does nothing
 
-// Edit > Copy: the framed pixels, or the whole picture.
+// Edit > Copy: the framed pixels, or the whole picture at its own size,
+// whatever the zoom.
 void TMainForm::CopyItemClick()
 {
     if (TMDIChild* doc = ActiveMDIChild())
-        putOnClipboard(plainCopy(*doc));
+        putOnClipboard(doc->copyWithoutFrame());
 }
 
 // Edit > Paste: a clipboard picture as a new "New Image" document at 100 %.
@@ -65,29 +37,21 @@ void TMainForm::PasteItemClick()
     const platform::ClipboardPicture offered = outside_.clipboardPicture();
     if (offered.offersNothing())
         return;
-    NewChild(NewImageName);
+    NewChild(TMDIChild::NewImageName);
     if (offered.refusal)
         throw *offered.refusal;
     TMDIChild* doc = ActiveMDIChild();
-    std::optional<Bitmap> pasted = platform::fromClipboardImage(offered.image);
+    std::optional<picture::Bitmap> pasted = platform::fromClipboardImage(offered.image);
     if (!doc || !pasted)
         return;
-    doc->setPicture(std::move(*pasted));
-    doc->setClientSize(doc->Picture.width(), doc->Picture.height());
-    doc->Frame.Zoom = 100;
-    ShowZoomIndicator(100);
-    mWP->setEnabled(false);
-    mTile->setEnabled(false);
+    showNewPicture(*doc, std::move(*pasted));
+    setWallpaperItems(false);
 }
 
 void TMainForm::copyAspect(picture::AspectConversion conversion)
 {
-    TMDIChild* doc = ActiveMDIChild();
-    if (!doc)
-        return;
-    putOnClipboard(takenWithoutFrame(*doc, [conversion](const Bitmap& picture, const FrameState& frame) {
-        return picture::aspectCopy(picture, frame, conversion);
-    }));
+    if (TMDIChild* doc = ActiveMDIChild())
+        putOnClipboard(doc->aspectCopyWithoutFrame(conversion));
 }
 
 // Edit > Special copy > 4:3 picture to 5:4.

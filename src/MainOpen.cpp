@@ -1,7 +1,9 @@
 // TMainForm: File > Open. A name ending in "bmp" takes the bitmap road and
-// keeps the file's own pixel format; every other name takes the JPEG road,
-// where a file that is no readable JPEG opens as an empty document without
-// a message. The system clipboard is never touched.
+// keeps the file's own pixel format; a PNG, WebP, TIFF, GIF or HEIF name
+// takes that format's reader, whose failures are reported like the bitmap
+// road's; every other name takes the JPEG road, where a file that is no
+// readable JPEG opens as an empty document without a message. The system
+// clipboard is never touched.
 #include <QFile>
 
 #include "ChildWin.h"
@@ -17,7 +19,8 @@ using picture::Error;
 using picture::ErrorKind;
 
 // On the JPEG road an extension no reader takes (.ico, .wmf and .emf among
-// them) and a header that cannot be read are passed over: the picture stays empty.
+// them) and a header that cannot be read are passed over: the picture stays
+// empty. The other readers never raise these two.
 Bitmap readForOpen(const std::string& path, bool bitmapRoad)
 {
     try {
@@ -32,21 +35,23 @@ Bitmap readForOpen(const std::string& path, bool bitmapRoad)
 
 }  // namespace
 
+void TMainForm::showNewPicture(TMDIChild& doc, picture::Bitmap&& bitmap)
+{
+    doc.showNewPicture(std::move(bitmap));
+    ShowZoomIndicator(doc.Zoom());
+}
+
 void TMainForm::FileOpenItemClick()
 {
     if (!outside_.executeDialog(this, OpenDialog))
         return;
     NewChild(OpenDialog.FileName);
-    if (TMDIChild* doc = ActiveMDIChild()) {
-        const std::string path = QFile::encodeName(OpenDialog.FileName).toStdString();
-        const bool bitmapRoad = picture::IsBitmapName(path);
-        doc->setPicture(readForOpen(path, bitmapRoad));
-        doc->setClientSize(doc->Picture.width(), doc->Picture.height());
-        if (bitmapRoad) {
-            mWP->setEnabled(true);
-            mTile->setEnabled(true);
-        }
-        doc->Frame.Zoom = 100;
-    }
-    ShowZoomIndicator(100);
+    TMDIChild* doc = ActiveMDIChild();
+    if (!doc)
+        return;
+    const std::string path = doc->filePath();
+    const bool bitmapRoad = picture::IsBitmapName(path);
+    showNewPicture(*doc, readForOpen(path, bitmapRoad));
+    if (bitmapRoad)
+        setWallpaperItems(true);
 }

@@ -4,34 +4,30 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include "QtRects.h"
 #include "picture/DisplayFormat.h"
+#include "picture/PixelLayout.h"
 
 namespace {
 
 using picture::Bitmap;
-using picture::ColourMasks;
-
-constexpr ColourMasks masks555{0x7C00, 0x03E0, 0x001F};
-constexpr ColourMasks masks565{0xF800, 0x07E0, 0x001F};
-constexpr ColourMasks masks888{0x00FF0000, 0x0000FF00, 0x000000FF};
 
 // The QImage format that reads this bitmap's rows as they are, if any.
 QImage::Format sameLayoutFormat(const Bitmap& bitmap)
 {
-    const ColourMasks masks = bitmap.masks.value_or(ColourMasks{});
     switch (bitmap.bitsPerPixel()) {
     case 1:
         return QImage::Format_Mono;
     case 8:
         return QImage::Format_Indexed8;
     case 16:
-        if (!bitmap.masks || masks == masks555)
+        if (picture::masksOf(bitmap) == picture::masks555)
             return QImage::Format_RGB555;
-        return masks == masks565 ? QImage::Format_RGB16 : QImage::Format_Invalid;
+        return picture::masksOf(bitmap) == picture::masks565 ? QImage::Format_RGB16 : QImage::Format_Invalid;
     case 24:
         return QImage::Format_BGR888;
     case 32:
-        return !bitmap.masks || masks == masks888 ? QImage::Format_RGB32 : QImage::Format_Invalid;
+        return picture::masksOf(bitmap) == picture::masks888 ? QImage::Format_RGB32 : QImage::Format_Invalid;
     default:
         return QImage::Format_Invalid;
     }
@@ -54,6 +50,34 @@ QImage imageOverMemory(const Bitmap& bitmap, QImage::Format format)
     if (bitmap.bitsPerPixel() <= 8)
         image.setColorTable(colourTable(bitmap));
     return image;
+}
+
+// The colour Qt gives each value a pixel of the image's format can hold,
+// for the formats whose pixels are looked up rather than taken apart: a
+// colour-table index, or a 16-bit value with Qt's own widening of its
+// channels. Empty for the others.
+std::vector<QRgb> colourOfEachValue(const QImage& image)
+{
+    switch (image.format()) {
+    case QImage::Format_Mono:
+    case QImage::Format_Indexed8: {
+        const QList<QRgb> table = image.colorTable();
+        return std::vector<QRgb>(table.begin(), table.end());
+    }
+    case QImage::Format_RGB555:
+    case QImage::Format_RGB16: {
+        std::vector<quint16> values(size_t(1) << 16);
+        for (size_t v = 0; v < values.size(); ++v)
+            values[v] = quint16(v);
+        const QImage all(reinterpret_cast<const uchar*>(values.data()), int(values.size()), 1, image.format());
+        std::vector<QRgb> colours(values.size());
+        for (size_t v = 0; v < colours.size(); ++v)
+            colours[v] = all.pixel(int(v), 0);
+        return colours;
+    }
+    default:
+        return {};
+    }
 }
 
 }  // namespace
@@ -87,9 +111,7 @@ void PictureView::pictureChanged(const QRect& pictureArea)
     if (image_.isNull())
         return;
     if (!sharesBitmapMemory()) {
-        const QRect area = pictureArea.normalized();
-        picture::convertArea(*bitmap_, displayCopy_,
-                             {area.left(), area.top(), area.right() + 1, area.bottom() + 1});
+        picture::convertArea(*bitmap_, displayCopy_, toArea(pictureArea.normalized()));
     }
     update(viewAreaOf(pictureArea));
 }
@@ -98,15 +120,17 @@ void PictureView::rebuildImage()
 {
     image_ = QImage();
     displayCopy_ = Bitmap();
+    colourOfValue_.clear();
     if (!bitmap_ || bitmap_->empty())
         return;
     const QImage::Format format = sameLayoutFormat(*bitmap_);
     if (format != QImage::Format_Invalid) {
         image_ = imageOverMemory(*bitmap_, format);
-        return;
+    } else {
+        displayCopy_ = picture::toDisplayFormat(*bitmap_);
+        image_ = imageOverMemory(displayCopy_, QImage::Format_BGR888);
     }
-    displayCopy_ = picture::toDisplayFormat(*bitmap_);
-    image_ = imageOverMemory(displayCopy_, QImage::Format_BGR888);
+    colourOfValue_ = colourOfEachValue(image_);
 }
 
 const Bitmap& PictureView::shownBitmap() const
@@ -152,9 +176,17 @@ void PictureView::sampleRow(int row, const std::vector<int>& columns, QRgb* out)
         for (size_t i = 0; i < columns.size(); ++i)
             out[i] = reinterpret_cast<const QRgb*>(line)[columns[i]] | 0xFF000000;
         break;
-    default:
+    case QImage::Format_Mono:
         for (size_t i = 0; i < columns.size(); ++i)
-            out[i] = image_.pixel(columns[i], stored);
+            out[i] = colourOfValue_[picture::packedPixel(line, columns[i], 1)];
+        break;
+    case QImage::Format_Indexed8:
+        for (size_t i = 0; i < columns.size(); ++i)
+            out[i] = colourOfValue_[line[columns[i]]];
+        break;
+    default:  // 16 bits
+        for (size_t i = 0; i < columns.size(); ++i)
+            out[i] = colourOfValue_[size_t(line[2 * columns[i]]) | size_t(line[2 * columns[i] + 1]) << 8];
         break;
     }
 }

@@ -48,4 +48,5 @@ private:
     const picture::Bitmap* bitmap_ = nullptr;
     picture::Bitmap displayCopy_;  // the bitmap converted, for layouts Qt cannot read as they are
     QImage image_;                 // over the shown bitmap's memory, rows in its storage order
+    std::vector<QRgb> colourOfValue_;  // for image_'s colour-table and 16-bit formats
 };

@@ -23,9 +23,11 @@ namespace {
 constexpr std::string_view usage =
     "Usage: pictrim-cut [--area WxH] [--move DX,DY] [--convert 4:3-5:4|5:4-4:3] INPUT OUTPUT\n"
     "\n"
-    "Reads INPUT (BMP when its name ends in \"bmp\", else JPEG), copies a region of it\n"
-    "and writes the copy to OUTPUT (BMP in the picture's own pixel format when its\n"
-    "name ends in \"bmp\", else JPEG at quality 90).\n"
+    "Reads INPUT (BMP when its name ends in \"bmp\"; PNG, WebP, TIFF, GIF or HEIF when\n"
+    "it ends in .png, .webp, .tif, .tiff, .gif, .heic or .heif; else JPEG), copies a\n"
+    "region of it and writes the copy to OUTPUT (BMP in the picture's own pixel\n"
+    "format when its name ends in \"bmp\", PNG when it ends in .png, else JPEG at\n"
+    "quality 90).\n"
     "\n"
     "  --area WxH       a W x H frame centred on the picture; without it the whole\n"
     "                   picture is copied\n"
@@ -161,7 +163,6 @@ Options parseArguments(int argc, char** argv)
 picture::FrameState placeFrame(const Options& options, const picture::Bitmap& source)
 {
     picture::FrameState frame;
-    frame.Zoom = 100;
     if (!options.area)
         return frame;
     picture::PictureSize size{source.width(), source.height()};
@@ -169,7 +170,7 @@ picture::FrameState placeFrame(const Options& options, const picture::Bitmap& so
     frame.HasSelection = true;
     if (options.move) {
         picture::frameMouseDown(frame, picture::MouseButton::Left, 0, 0);
-        if (auto moved = picture::frameMouseMove(frame, options.move->first, options.move->second, size))
+        if (auto moved = picture::frameMouseMove(frame, 100, options.move->first, options.move->second, size))
             frame.Selection = *moved;
         picture::frameMouseUp(frame);
     }

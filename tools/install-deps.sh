@@ -7,6 +7,7 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-declarative-dev qt6-wayland libgl-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs
+  libpng-dev libwebp-dev libtiff-dev libgif-dev libheif-dev libexif-dev
   libglib2.0-dev libglib2.0-bin gsettings-desktop-schemas
   libgtest-dev zlib1g-dev
   fonts-ipafont-gothic fonts-ipafont-mincho xdg-utils
@@ -14,6 +15,8 @@ packages=(
 )
 if [ "${1:-}" = "--tests" ]; then
   packages+=(xvfb xauth xdotool xclip imagemagick x11-utils clang libclang-rt-14-dev)
+  # the format tools the readers' test files are made and checked with
+  packages+=(webp libtiff-tools libheif-examples util-linux)
   # the package and its checks; the accessibility bus the tests read Qt's texts from
   packages+=(dpkg-dev lintian desktop-file-utils appstream man-db groff-base)
   packages+=(dbus at-spi2-core gir1.2-atspi-2.0 python3-gi)

@@ -6,6 +6,7 @@
 #include "BmpFormat.h"
 #include "Error.h"
 #include "FileIo.h"
+#include "PixelLayout.h"
 #include "PixelSpans.h"
 
 namespace picture {
@@ -60,7 +61,7 @@ size_t entriesThePixelsUse(const Bitmap& picture)
             highest = std::max<uint32_t>(highest, *std::max_element(row, row + picture.width()));
         else
             for (int32_t x = 0; x < picture.width(); ++x)
-                highest = std::max(highest, detail::packedPixel(row, x, bits));
+                highest = std::max(highest, packedPixel(row, x, bits));
     }
     return size_t(highest) + 1;
 }

@@ -5,21 +5,21 @@
 #include <bit>
 #include <cstring>
 
+#include "PixelLayout.h"
+
 namespace picture {
 
 namespace {
 
-constexpr ColourMasks default16{0x7C00, 0x03E0, 0x001F};
-constexpr ColourMasks default32{0xFF0000, 0x00FF00, 0x0000FF};
 constexpr int maxTableBits = 16;
 
 // Rows of equal layout: one copy when the whole picture is taken and both
 // run the same way, else row by row.
-void copyRows(const Bitmap& source, Bitmap& display, const Rect& area)
+void copyRows(const Bitmap& source, Bitmap& display, const Area& area)
 {
     if (source.pixelBytes() == 0)
         return;
-    const bool whole = area == Rect{0, 0, source.width(), source.height()};
+    const bool whole = area == Area{0, 0, source.width(), source.height()};
     if (whole && source.topDown == display.topDown) {
         std::memcpy(display.storedRows(), source.storedRows(), source.pixelBytes());
         return;
@@ -38,19 +38,15 @@ std::array<std::array<uint8_t, 3>, 256> colourLookup(const std::vector<PaletteEn
     return lookup;
 }
 
-void convertIndexed(const Bitmap& source, Bitmap& display, const Rect& area)
+void convertIndexed(const Bitmap& source, Bitmap& display, const Area& area)
 {
     const auto lookup = colourLookup(source.palette);
-    const int depth = source.bitsPerPixel();
-    const unsigned indexMask = (1u << depth) - 1;
+    const unsigned depth = source.bitsPerPixel();
     for (int32_t y = area.Top; y < area.Bottom; ++y) {
         const uint8_t* in = source.row(y);
         uint8_t* out = display.row(y);
-        for (int32_t x = area.Left; x < area.Right; ++x) {
-            size_t bit = size_t(x) * depth;
-            unsigned index = (in[bit / 8] >> (8 - depth - bit % 8)) & indexMask;
-            std::memcpy(out + 3 * size_t(x), lookup[index].data(), 3);
-        }
+        for (int32_t x = area.Left; x < area.Right; ++x)
+            std::memcpy(out + 3 * size_t(x), lookup[packedPixel(in, x, depth)].data(), 3);
     }
 }
 
@@ -79,7 +75,7 @@ private:
 };
 
 template <int BytesPerPixel>
-void convertMaskedRows(const Bitmap& source, Bitmap& display, const ColourMasks& masks, const Rect& area)
+void convertMaskedRows(const Bitmap& source, Bitmap& display, const ColourMasks& masks, const Area& area)
 {
     const Channel red(masks.red), green(masks.green), blue(masks.blue);
     for (int32_t y = area.Top; y < area.Bottom; ++y) {
@@ -96,15 +92,16 @@ void convertMaskedRows(const Bitmap& source, Bitmap& display, const ColourMasks&
     }
 }
 
-void convertMasked(const Bitmap& source, Bitmap& display, const Rect& area)
+void convertMasked(const Bitmap& source, Bitmap& display, const Area& area)
 {
+    const ColourMasks masks = masksOf(source);
     if (source.bitsPerPixel() == 16)
-        convertMaskedRows<2>(source, display, source.masks.value_or(default16), area);
+        convertMaskedRows<2>(source, display, masks, area);
     else
-        convertMaskedRows<4>(source, display, source.masks.value_or(default32), area);
+        convertMaskedRows<4>(source, display, masks, area);
 }
 
-Rect clippedTo(const Rect& area, const Bitmap& picture)
+Area clippedTo(const Area& area, const Bitmap& picture)
 {
     return {std::clamp(area.Left, 0, picture.width()), std::clamp(area.Top, 0, picture.height()),
             std::clamp(area.Right, 0, picture.width()), std::clamp(area.Bottom, 0, picture.height())};
@@ -119,9 +116,9 @@ Bitmap toDisplayFormat(const Bitmap& source)
     return display;
 }
 
-void convertArea(const Bitmap& source, Bitmap& display, const Rect& area)
+void convertArea(const Bitmap& source, Bitmap& display, const Area& area)
 {
-    const Rect clipped = clippedTo(area, source);
+    const Area clipped = clippedTo(area, source);
     if (clipped.Left >= clipped.Right || clipped.Top >= clipped.Bottom)
         return;
     switch (source.bitsPerPixel()) {

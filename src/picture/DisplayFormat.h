@@ -17,6 +17,6 @@ Bitmap toDisplayFormat(const Bitmap& source);
 // the picture) into display, a display-format picture of the same size in
 // either row order: a view keeps its copy current at the cost of the pixels
 // that changed.
-void convertArea(const Bitmap& source, Bitmap& display, const Rect& area);
+void convertArea(const Bitmap& source, Bitmap& display, const Area& area);
 
 }  // namespace picture

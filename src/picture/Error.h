@@ -1,8 +1,11 @@
 #pragma once
-// Errors raised by the core carry the exact text the user sees in the error box.
+// Errors raised by the core carry the exact text the user sees in the error
+// box, and beside it a short technical reason (which check refused what) for
+// tests and logs; the user never sees the reason.
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace picture {
 
@@ -21,11 +24,16 @@ enum class ErrorKind {
 
 class Error : public std::runtime_error {
 public:
-    Error(ErrorKind kind, const std::string& message) : std::runtime_error(message), kind_(kind) {}
+    Error(ErrorKind kind, const std::string& message, std::string reason = {})
+        : std::runtime_error(message), kind_(kind), reason_(std::move(reason))
+    {
+    }
     ErrorKind kind() const { return kind_; }
+    const std::string& reason() const { return reason_; }
 
 private:
     ErrorKind kind_;
+    std::string reason_;
 };
 
 // The messages, exactly as the user sees them (UTF-8; the half-width katakana are intended).
@@ -39,6 +47,7 @@ std::string jpegError(int code);                        // "JPEG error #%d"
 std::string unknownExtension(std::string_view ext);     // "拡張子 .%s の画像形式は処理できません"
 inline constexpr std::string_view emptyPicture = "画像がありません";
 inline constexpr std::string_view outOfMemory = "メモリが足りません";
+inline constexpr std::string_view wallpaperSettingFailed = "'TileWallpaper' の設定に失敗しました";
 inline constexpr std::string_view unsupportedClipboard = "未対応のｸﾘｯﾌﾟﾎﾞｰﾄﾞ ﾃﾞｰﾀです";
 }  // namespace messages
 

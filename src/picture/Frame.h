@@ -1,6 +1,7 @@
 #pragma once
 // The selection frame of one document and the state of its mouse drags.
-// Frame coordinates are picture pixels; pointer positions are display pixels.
+// Frame coordinates are picture pixels; pointer positions are display pixels,
+// turned into picture pixels at the window's zoom.
 #include <cstdint>
 
 #include "Rect.h"
@@ -12,10 +13,9 @@ struct FrameState {
     bool Resizing = false;     // a right-button resize drag is in progress
     int32_t LastX = 0;         // pointer at the previous drag event, display pixels
     int32_t LastY = 0;
-    int32_t Zoom = 0;          // display scale in percent: 0 until a picture is in, then 100, 50 or 25
-    Rect PresetRect;           // (0, 0, W, H) of the preset last chosen
-    Rect AspectRect;           // copy of PresetRect fixing the resize's aspect
-    Rect Selection;            // the frame, inclusive corners; Left and Top may be negative
+    FrameRect PresetRect;      // (0, 0, W, H) of the preset last chosen
+    FrameRect AspectRect;      // copy of PresetRect fixing the resize's aspect
+    FrameRect Selection;       // the frame; Left and Top may be negative
     bool HasSelection = false; // a frame has been placed and is drawn in the picture
 };
 

@@ -6,10 +6,10 @@ namespace picture {
 
 namespace {
 
-void appendTouched(std::vector<Rect>& touched, const OutlineStrips& outline)
+void appendTouched(std::vector<Area>& touched, const OutlineStrips& outline)
 {
-    for (const Rect& strip : outline.strips)
-        if (!isEmpty(strip))
+    for (const Area& strip : outline.strips)
+        if (!strip.empty())
             touched.push_back(strip);
 }
 
@@ -20,16 +20,16 @@ PictureSize sizeOf(const Bitmap& picture)
     return {picture.width(), picture.height()};
 }
 
-std::vector<Rect> DrawFrame(const FrameState& frame, Bitmap& picture)
+std::vector<Area> DrawFrame(const FrameState& frame, Bitmap& picture)
 {
-    std::vector<Rect> touched;
+    std::vector<Area> touched;
     appendTouched(touched, drawOutline(picture, frame.Selection));
     return touched;
 }
 
-std::vector<Rect> MoveFrame(FrameState& frame, Bitmap& picture, const Rect& r)
+std::vector<Area> MoveFrame(FrameState& frame, Bitmap& picture, const FrameRect& r)
 {
-    std::vector<Rect> touched;
+    std::vector<Area> touched;
     if (frame.HasSelection)
         appendTouched(touched, outlineStrips(picture, frame.Selection));
     frame.Selection = r;
@@ -40,7 +40,7 @@ std::vector<Rect> MoveFrame(FrameState& frame, Bitmap& picture, const Rect& r)
     return touched;
 }
 
-std::vector<Rect> SetPresetArea(FrameState& frame, Bitmap& picture, int32_t width, int32_t height)
+std::vector<Area> SetPresetArea(FrameState& frame, Bitmap& picture, int32_t width, int32_t height)
 {
     auto touched = MoveFrame(frame, picture, choosePreset(frame, sizeOf(picture), width, height));
     frame.HasSelection = true;

@@ -14,15 +14,15 @@ namespace picture {
 PictureSize sizeOf(const Bitmap& picture);
 
 // Draws the outline of Selection once: shows an erased frame, erases a shown one.
-std::vector<Rect> DrawFrame(const FrameState& frame, Bitmap& picture);
+std::vector<Area> DrawFrame(const FrameState& frame, Bitmap& picture);
 
 // Erases the frame shown (if one has been placed), stores r as Selection and
 // draws it. The only writer of Selection.
-std::vector<Rect> MoveFrame(FrameState& frame, Bitmap& picture, const Rect& r);
+std::vector<Area> MoveFrame(FrameState& frame, Bitmap& picture, const FrameRect& r);
 
 // Places a width x height frame centred on the picture with that aspect for
 // resizing, draws it (erasing any earlier frame) and marks the frame placed.
-std::vector<Rect> SetPresetArea(FrameState& frame, Bitmap& picture, int32_t width, int32_t height);
+std::vector<Area> SetPresetArea(FrameState& frame, Bitmap& picture, int32_t width, int32_t height);
 
 // Erases a shown frame for as long as it lives and draws it back when it
 // ends, also when the work in between fails, so the copy commands take

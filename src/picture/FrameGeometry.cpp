@@ -4,12 +4,12 @@ namespace picture {
 
 namespace {
 
-bool liesWhollyInside(const Rect& r, PictureSize picture)
+bool liesWhollyInside(const FrameRect& r, PictureSize picture)
 {
     return r.Left >= 0 && r.Top >= 0 && r.Right < picture.width && r.Bottom < picture.height;
 }
 
-Rect pushedBackInside(Rect r, PictureSize picture)
+FrameRect pushedBackInside(FrameRect r, PictureSize picture)
 {
     Int32 pw = picture.width, ph = picture.height;
     if (r.Left < 0) {
@@ -32,19 +32,19 @@ Rect pushedBackInside(Rect r, PictureSize picture)
 }
 
 // Rows of a frame `width` pixels wide at the aspect: width * (H + 1) / (W + 1).
-Int32 rowsFor(Int32 width, const Rect& aspect)
+Int32 rowsFor(Int32 width, const FrameRect& aspect)
 {
     return width * (Int32(aspect.Bottom) + 1) / (Int32(aspect.Right) + 1);
 }
 
-Int32 columnsFor(Int32 height, const Rect& aspect)
+Int32 columnsFor(Int32 height, const FrameRect& aspect)
 {
     return height * (Int32(aspect.Right) + 1) / (Int32(aspect.Bottom) + 1);
 }
 
 }  // namespace
 
-Rect presetPlacement(PictureSize picture, int32_t width, int32_t height)
+FrameRect presetPlacement(PictureSize picture, int32_t width, int32_t height)
 {
     Int32 left = (Int32(picture.width) - width) / 2;
     Int32 top = (Int32(picture.height) - height) / 2;
@@ -56,7 +56,7 @@ void UpdateAspect(FrameState& frame)
     frame.AspectRect = {0, 0, frame.PresetRect.Right, frame.PresetRect.Bottom};
 }
 
-Rect choosePreset(FrameState& frame, PictureSize picture, int32_t width, int32_t height)
+FrameRect choosePreset(FrameState& frame, PictureSize picture, int32_t width, int32_t height)
 {
     frame.PresetRect = {0, 0, width, height};
     UpdateAspect(frame);
@@ -68,14 +68,14 @@ Int32 pictureMotion(Int32 displayMotion, Int32 zoom)
     return displayMotion * 100 / zoom;
 }
 
-Rect moveStep(const Rect& selection, Int32 dx, Int32 dy, PictureSize picture)
+FrameRect moveStep(const FrameRect& selection, Int32 dx, Int32 dy, PictureSize picture)
 {
-    Rect r{(dx + selection.Left).value(), (dy + selection.Top).value(), (dx + selection.Right).value(),
+    FrameRect r{(dx + selection.Left).value(), (dy + selection.Top).value(), (dx + selection.Right).value(),
            (dy + selection.Bottom).value()};
     return liesWhollyInside(selection, picture) ? pushedBackInside(r, picture) : r;
 }
 
-Rect resizeStep(const Rect& selection, Int32 dx, const Rect& aspect, PictureSize picture)
+FrameRect resizeStep(const FrameRect& selection, Int32 dx, const FrameRect& aspect, PictureSize picture)
 {
     // A preset of width or height -1 would divide by zero; no command makes one.
     if (aspect.Right == -1 || aspect.Bottom == -1)
@@ -113,15 +113,15 @@ void frameMouseUp(FrameState& frame)
     frame.Resizing = false;
 }
 
-std::optional<Rect> frameMouseMove(FrameState& frame, int32_t x, int32_t y, PictureSize picture)
+std::optional<FrameRect> frameMouseMove(FrameState& frame, int32_t zoom, int32_t x, int32_t y, PictureSize picture)
 {
-    if (frame.Zoom == 0 || !(frame.Moving || frame.Resizing))
+    if (zoom == 0 || !(frame.Moving || frame.Resizing))
         return std::nullopt;
-    Int32 dx = pictureMotion(Int32(x) - frame.LastX, frame.Zoom);
-    Int32 dy = pictureMotion(Int32(y) - frame.LastY, frame.Zoom);
+    Int32 dx = pictureMotion(Int32(x) - frame.LastX, zoom);
+    Int32 dy = pictureMotion(Int32(y) - frame.LastY, zoom);
     frame.LastX = x;
     frame.LastY = y;
-    Rect r = frame.Selection;
+    FrameRect r = frame.Selection;
     if (frame.Moving)
         r = moveStep(r, dx, dy, picture);
     // After the move step the pointer's motion is used up: the resize step

@@ -20,14 +20,14 @@ struct PictureSize {
 
 // A width x height frame centred on the picture: always exactly that size,
 // overhanging on both sides (negative Left or Top) when the picture is smaller.
-Rect presetPlacement(PictureSize picture, int32_t width, int32_t height);
+FrameRect presetPlacement(PictureSize picture, int32_t width, int32_t height);
 
 // AspectRect := (0, 0, PresetRect.Right, PresetRect.Bottom).
 void UpdateAspect(FrameState& frame);
 
 // Makes width x height the preset (PresetRect and, through UpdateAspect, the
 // resize aspect) and returns the frame to place, centred on the picture.
-Rect choosePreset(FrameState& frame, PictureSize picture, int32_t width, int32_t height);
+FrameRect choosePreset(FrameState& frame, PictureSize picture, int32_t width, int32_t height);
 
 // Pointer motion in display pixels as picture pixels: motion * 100 / zoom.
 // zoom must not be 0.
@@ -36,13 +36,13 @@ Int32 pictureMotion(Int32 displayMotion, Int32 zoom);
 // The frame moved by (dx, dy) picture pixels. A frame that lay wholly inside
 // the picture is pushed back inside at the edges it crossed, its size kept;
 // any other frame moves without limit.
-Rect moveStep(const Rect& selection, Int32 dx, Int32 dy, PictureSize picture);
+FrameRect moveStep(const FrameRect& selection, Int32 dx, Int32 dy, PictureSize picture);
 
 // The frame's right edge moved by dx picture pixels, the height following at
 // the preset's (H + 1) / (W + 1), the top-left corner fixed. It never gets
 // narrower than 2 pixels, and its Right and Bottom stay inside the picture.
 // aspect is the AspectRect (0, 0, W, H).
-Rect resizeStep(const Rect& selection, Int32 dx, const Rect& aspect, PictureSize picture);
+FrameRect resizeStep(const FrameRect& selection, Int32 dx, const FrameRect& aspect, PictureSize picture);
 
 enum class MouseButton { Left, Right, Middle };
 
@@ -56,8 +56,8 @@ void frameMouseUp(FrameState& frame);
 // A pointer move to (x, y): the move step if moving, then the resize step if
 // resizing (which then sees no horizontal motion, as the move step has taken
 // it). Returns the rectangle to hand to MoveFrame, or nothing when no drag
-// runs. A picture whose Zoom is 0 (nothing was ever placed in its window)
-// ignores drags.
-std::optional<Rect> frameMouseMove(FrameState& frame, int32_t x, int32_t y, PictureSize picture);
+// runs. zoom is the window's display scale in percent; at 0 (nothing was
+// ever placed in the window) drags are ignored.
+std::optional<FrameRect> frameMouseMove(FrameState& frame, int32_t zoom, int32_t x, int32_t y, PictureSize picture);
 
 }  // namespace picture

@@ -1,12 +1,15 @@
 #include "JpegDecoder.h"
 
 #include <algorithm>
+#include <iterator>
 #include <memory>
 #include <optional>
 
 #include "Error.h"
+#include "ExifOrientation.h"
 #include "InputFile.h"
 #include "JpegErrorTrap.h"
+#include "Orientation.h"
 
 #include <jerror.h>
 
@@ -135,9 +138,23 @@ void attachSource(void* context)
     attachFileSource(d);
 }
 
+// The APP1 blocks are kept for the EXIF orientation.
 void readHeader(void* context)
 {
-    jpeg_read_header(&decompressorOf(context).info, TRUE);
+    jpeg_decompress_struct& info = decompressorOf(context).info;
+    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_read_header(&info, TRUE);
+}
+
+int orientationOf(const jpeg_decompress_struct& info)
+{
+    constexpr uint8_t exifHeader[] = {'E', 'x', 'i', 'f', 0, 0};
+    for (jpeg_saved_marker_ptr marker = info.marker_list; marker; marker = marker->next) {
+        if (marker->marker == JPEG_APP0 + 1 && marker->data_length >= sizeof exifHeader &&
+            std::equal(std::begin(exifHeader), std::end(exifHeader), marker->data))
+            return exifOrientation(std::span(marker->data, marker->data_length));
+    }
+    return 1;
 }
 
 bool isGrayscale(const jpeg_decompress_struct& info)
@@ -216,6 +233,8 @@ Bitmap decode(Decompressor& d)
     jpeg::runOrThrow(d.trap, create, &d, ErrorKind::Jpeg);
     jpeg::runOrThrow(d.trap, attachSource, &d, ErrorKind::Jpeg);
     jpeg::runOrThrow(d.trap, readHeader, &d, ErrorKind::JpegHeader);
+    // Read now: libjpeg frees the saved blocks when the decode finishes.
+    const int orientation = orientationOf(d.info);
     jpeg::runOrThrow(d.trap, chooseOutput, &d, ErrorKind::Jpeg);
     Bitmap picture = allocatePicture(d.info);
     d.topRow = picture.row(0);
@@ -223,7 +242,7 @@ Bitmap decode(Decompressor& d)
     jpeg::runOrThrow(d.trap, decodeRows, &d, ErrorKind::Jpeg);
     if (isGrayscale(d.info))
         picture.palette = grayPalette(d);
-    return picture;
+    return shownUpright(std::move(picture), orientation);
 }
 
 }  // namespace

@@ -16,7 +16,8 @@ namespace picture {
 // a good header (four-component CMYK/YCCK files among them); n is libjpeg's
 // message code. A picture beyond the size bounds is refused before anything
 // is allocated, as InvalidGraphic. Warnings are ignored: a truncated file
-// decodes, libjpeg filling in what it lacks.
+// decodes, libjpeg filling in what it lacks. A photo whose EXIF block
+// states an orientation other than 1 comes out turned as it says.
 Bitmap decodeJpeg(std::span<const uint8_t> bytes);
 
 // decodeJpeg of a file, read as libjpeg asks for it (up to the end of the

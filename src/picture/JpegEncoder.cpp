@@ -1,6 +1,7 @@
 #include "JpegEncoder.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 
 #include "DisplayFormat.h"
@@ -8,23 +9,21 @@
 #include "FileIo.h"
 #include "JpegErrorTrap.h"
 
-#include <jerror.h>
-
 namespace picture {
 
 namespace {
 
 constexpr int quality = 90;
 constexpr JDIMENSION rowsPerCall = 16;
-constexpr size_t minimumOutput = 64 * 1024;
 
 // Everything libjpeg and the trapped steps share: a plain struct, so that
-// no destructor lives where libjpeg may jump out.
+// no destructor lives where libjpeg may jump out. The output is libjpeg's
+// own memory destination: a malloc'd buffer it grows as the data comes.
 struct Compressor {
     jpeg_compress_struct info;
     jpeg::ErrorTrap trap;
-    jpeg_destination_mgr destination;
-    std::vector<uint8_t>* output;
+    unsigned char* output;
+    unsigned long outputSize;
     const Bitmap* picture;  // 24 bits per pixel
 };
 
@@ -33,59 +32,24 @@ Compressor& compressorOf(void* context)
     return *static_cast<Compressor*>(context);
 }
 
-Compressor& compressorOf(j_compress_ptr info)
-{
-    return *reinterpret_cast<Compressor*>(info);  // info is the first member
-}
-
-bool tryResize(std::vector<uint8_t>& bytes, size_t size) noexcept
-{
-    try {
-        bytes.resize(size);
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
-// Hands libjpeg the output's free space from `used` on, growing it first.
-void offerSpace(j_compress_ptr info, size_t used, size_t size)
-{
-    std::vector<uint8_t>& output = *compressorOf(info).output;
-    if (!tryResize(output, size))
-        ERREXIT1(info, JERR_OUT_OF_MEMORY, 0);
-    info->dest->next_output_byte = output.data() + used;
-    info->dest->free_in_buffer = size - used;
-}
-
-void startOutput(j_compress_ptr info)
-{
-    size_t pictureBytes = size_t(info->image_width) * info->image_height * 3;
-    offerSpace(info, 0, std::max(minimumOutput, pictureBytes / 8));
-}
-
-boolean growOutput(j_compress_ptr info)
-{
-    size_t used = compressorOf(info).output->size();
-    offerSpace(info, used, 2 * used);
-    return TRUE;
-}
-
-void endOutput(j_compress_ptr info)
-{
-    std::vector<uint8_t>& output = *compressorOf(info).output;
-    output.resize(output.size() - info->dest->free_in_buffer);
-}
-
 void create(void* context)
 {
     Compressor& c = compressorOf(context);
     jpeg_create_compress(&c.info);
-    c.destination.init_destination = startOutput;
-    c.destination.empty_output_buffer = growOutput;
-    c.destination.term_destination = endOutput;
-    c.info.dest = &c.destination;
+    jpeg_mem_dest(&c.info, &c.output, &c.outputSize);
 }
+
+// Frees the output buffer libjpeg allocated, whether the encoding finished or not.
+class OutputFreed {
+public:
+    explicit OutputFreed(unsigned char*& output) : output_(output) {}
+    ~OutputFreed() { std::free(output_); }
+    OutputFreed(const OutputFreed&) = delete;
+    OutputFreed& operator=(const OutputFreed&) = delete;
+
+private:
+    unsigned char*& output_;
+};
 
 void setParameters(jpeg_compress_struct& info, const Bitmap& picture)
 {
@@ -122,15 +86,16 @@ std::vector<uint8_t> encodeJpeg(const Bitmap& picture)
     std::optional<Bitmap> converted;
     if (picture.bitsPerPixel() != 24)
         converted = toDisplayFormat(picture);
-    std::vector<uint8_t> output;
     Compressor c{};
-    c.output = &output;
     c.picture = converted ? &*converted : &picture;
     c.info.err = jpeg::installErrorTrap(c.trap);
+    OutputFreed freed(c.output);
+    // Armed before the object exists: jpeg_destroy is harmless on an object
+    // whose creation failed, and so nothing is left if it fails half way.
     jpeg::DestroyOnExit destroy(reinterpret_cast<j_common_ptr>(&c.info));
     jpeg::runOrThrow(c.trap, create, &c, ErrorKind::Jpeg);
     jpeg::runOrThrow(c.trap, encodeRows, &c, ErrorKind::Jpeg);
-    return output;
+    return std::vector<uint8_t>(c.output, c.output + c.outputSize);
 }
 
 void saveJpegFile(const std::string& path, const Bitmap& picture)

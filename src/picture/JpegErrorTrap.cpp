@@ -6,7 +6,9 @@ namespace {
 
 [[noreturn]] void jumpBack(j_common_ptr object)
 {
-    std::longjmp(reinterpret_cast<ErrorTrap*>(object->err)->jump, 1);
+    auto* trap = reinterpret_cast<ErrorTrap*>(object->err);
+    trap->failed = object;
+    std::longjmp(trap->jump, 1);
 }
 
 // A truncated or slightly corrupt file still decodes: its warnings are dropped.
@@ -34,8 +36,11 @@ bool runTrapped(ErrorTrap& trap, void (*step)(void* context), void* context)
 
 void runOrThrow(ErrorTrap& trap, void (*step)(void* context), void* context, ErrorKind kind)
 {
-    if (!runTrapped(trap, step, context))
-        throw Error(kind, messages::jpegError(trap.manager.msg_code));
+    if (runTrapped(trap, step, context))
+        return;
+    char reason[JMSG_LENGTH_MAX];
+    trap.manager.format_message(trap.failed, reason);  // libjpeg's own words for the code
+    throw Error(kind, messages::jpegError(trap.manager.msg_code), reason);
 }
 
 }  // namespace picture::jpeg

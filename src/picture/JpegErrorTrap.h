@@ -15,6 +15,7 @@ namespace picture::jpeg {
 struct ErrorTrap {
     jpeg_error_mgr manager;  // first, so libjpeg's pointer to it is a pointer to the trap
     std::jmp_buf jump;
+    j_common_ptr failed;  // the object whose error jumped back, for the message text
 };
 
 // Makes the trap the error manager to hand to a libjpeg object: errors jump

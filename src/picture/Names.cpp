@@ -21,23 +21,23 @@ std::string_view::size_type extensionStart(std::string_view name)
     return dot;
 }
 
-bool equalsLowered(std::string_view text, std::string_view lower)
-{
-    return text.size() == lower.size() &&
-           std::equal(text.begin(), text.end(), lower.begin(), [](char a, char b) { return asciiLower(a) == b; });
-}
-
 }  // namespace
+
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b)
+{
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+}
 
 bool IsBitmapName(std::string_view name)
 {
     constexpr std::string_view bmp = "bmp";
-    return name.size() >= bmp.size() && equalsLowered(name.substr(name.size() - bmp.size()), bmp);
+    return name.size() >= bmp.size() && equalsIgnoringAsciiCase(name.substr(name.size() - bmp.size()), bmp);
 }
 
 bool HasFileExt(std::string_view name, std::string_view ext)
 {
-    return equalsLowered(ExtractFileExt(name), ext);
+    return equalsIgnoringAsciiCase(ExtractFileExt(name), ext);
 }
 
 std::string ExtractFileExt(std::string_view name)
@@ -62,6 +62,8 @@ std::string completeSaveName(std::string_view name, int filterIndex)
         return ChangeFileExt(name, ".bmp");
     if (filterIndex == jpegFilterIndex)
         return ChangeFileExt(name, ".jpg");
+    if (filterIndex == pngFilterIndex)
+        return ChangeFileExt(name, ".png");
     return std::string(name);
 }
 

@@ -6,6 +6,9 @@
 
 namespace picture {
 
+// True when the two are equal but for the case of ASCII letters.
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 // True when the last three bytes of the name are "bmp" in any ASCII case: the
 // whole name counts, not an extension after a dot ("photobmp" passes,
 // "photo.bmp.jpg" does not). This alone chooses BMP or JPEG everywhere.
@@ -26,10 +29,12 @@ std::string ChangeFileExt(std::string_view name, std::string_view ext);
 // The save-dialog filter entries, 1-based as the dialog counts them.
 inline constexpr int bitmapFilterIndex = 1;
 inline constexpr int jpegFilterIndex = 2;
+inline constexpr int pngFilterIndex = 3;
 
 // The name Save As writes to: a name with any extension (a lone final dot
 // included) stays as typed; otherwise the chosen filter entry's extension is
-// added, ".bmp" for the bitmap entry and ".jpg" for the JPEG entry.
+// added, ".bmp" for the bitmap entry, ".jpg" for the JPEG entry and ".png"
+// for the PNG entry.
 std::string completeSaveName(std::string_view name, int filterIndex);
 
 }  // namespace picture

@@ -1,6 +1,6 @@
 #pragma once
 // Picture files opened and saved the way the open and save commands do: the
-// name alone chooses BMP or JPEG.
+// name alone chooses the format (PictureFormats.h).
 #include <string>
 
 #include "Bitmap.h"
@@ -8,15 +8,19 @@
 namespace picture {
 
 // A name for which IsBitmapName holds is read as a BMP file in its own pixel
-// format (its extension must then be ".bmp"); any other name must end in
-// ".jpg" or ".jpeg" and is decoded into the 24-bit display format.
+// format (its extension must then be ".bmp"); a PNG, WebP, TIFF, GIF or HEIF
+// name by that format's reader, whose errors say what failed in the BMP
+// reader's words; any other name must end in ".jpg" or ".jpeg" and is
+// decoded into the 24-bit display format.
 // Throws Error(UnknownExtension) for any other extension, before the file is
 // opened; Error(JpegHeader) when a JPEG header cannot be read (the open
 // command passes over these two without a word); and the readers' errors.
 Bitmap openPictureFile(const std::string& path);
 
 // Writes the picture to path as BMP in its own pixel format when IsBitmapName
-// holds for the path, else as JPEG at quality 90, through a temporary file
+// holds for the path, as PNG for a name ending in ".png", else as JPEG at
+// quality 90; a WebP, TIFF, GIF or HEIF name, which has no writer, is
+// refused with Error(UnknownExtension). The file goes through a temporary file
 // renamed over the target. A picture without pixels is refused with
 // Error(EmptyPicture) and nothing is written.
 void savePictureFile(const std::string& path, const Bitmap& picture);

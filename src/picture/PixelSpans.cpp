@@ -18,15 +18,6 @@ uint32_t intoMask(uint8_t component, uint32_t mask)
     return uint32_t((component * field + 127) / 255 << shift) & mask;
 }
 
-ColourMasks masksOf(const Bitmap& picture)
-{
-    if (picture.masks)
-        return *picture.masks;
-    if (picture.bitsPerPixel() == 16)
-        return {0x7C00, 0x03E0, 0x001F};
-    return {0xFF0000, 0x00FF00, 0x0000FF};
-}
-
 bool byteAligned(uint16_t bitsPerPixel)
 {
     return bitsPerPixel % 8 == 0;
@@ -36,8 +27,8 @@ template <class Op>
 void combineSpan(uint8_t* dst, int32_t dx, const uint8_t* src, int32_t sx, int32_t count, uint16_t bitsPerPixel, Op op)
 {
     for (int32_t i = 0; i < count; ++i) {
-        uint32_t value = op(detail::packedPixel(dst, dx + i, bitsPerPixel), detail::packedPixel(src, sx + i, bitsPerPixel));
-        detail::setPackedPixel(dst, dx + i, bitsPerPixel, value);
+        uint32_t value = op(packedPixel(dst, dx + i, bitsPerPixel), packedPixel(src, sx + i, bitsPerPixel));
+        setPackedPixel(dst, dx + i, bitsPerPixel, value);
     }
 }
 

@@ -1,12 +1,12 @@
 #pragma once
-// Pixel values in a picture's own layout, and operations on runs of pixels
-// within one row. Rows are DIB rows: 1- and 4-bit pixels are packed from the
-// high bits of each byte down, deeper pixels are little-endian.
+// Pixel values in a picture's own layout (PixelLayout.h), and operations on
+// runs of pixels within one row.
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "Bitmap.h"
+#include "PixelLayout.h"
 
 namespace picture {
 
@@ -20,25 +20,6 @@ uint32_t nearestPaletteIndex(const std::vector<PaletteEntry>& palette, uint8_t r
 uint32_t encodeColour(const Bitmap& picture, uint8_t red, uint8_t green, uint8_t blue);
 
 inline uint32_t whiteOf(const Bitmap& picture) { return encodeColour(picture, 255, 255, 255); }
-
-namespace detail {
-
-inline uint32_t packedPixel(const uint8_t* row, int32_t x, unsigned bits)
-{
-    size_t bit = size_t(x) * bits;
-    unsigned shift = 8 - bits - unsigned(bit % 8);
-    return (row[bit / 8] >> shift) & ((1u << bits) - 1);
-}
-
-inline void setPackedPixel(uint8_t* row, int32_t x, unsigned bits, uint32_t value)
-{
-    size_t bit = size_t(x) * bits;
-    unsigned shift = 8 - bits - unsigned(bit % 8);
-    uint8_t mask = uint8_t(((1u << bits) - 1) << shift);
-    row[bit / 8] = uint8_t((row[bit / 8] & ~mask) | ((value << shift) & mask));
-}
-
-}  // namespace detail
 
 // Replaces each pixel of columns [x0, x1) by op(pixel value).
 template <class Op>
@@ -74,7 +55,7 @@ void transformSpan(uint8_t* row, int32_t x0, int32_t x1, uint16_t bitsPerPixel, 
         break;
     default:  // 1 and 4 bits
         for (int32_t x = x0; x < x1; ++x)
-            detail::setPackedPixel(row, x, bitsPerPixel, op(detail::packedPixel(row, x, bitsPerPixel)));
+            setPackedPixel(row, x, bitsPerPixel, op(packedPixel(row, x, bitsPerPixel)));
         break;
     }
 }

@@ -28,28 +28,28 @@ int64_t destinationRowAt(int64_t s, int64_t from, int64_t to)
 }
 
 // Growing (or keeping the height): each row is a copy of one source row.
-void repeatRows(Bitmap& copy, const Bitmap& source, const Rect& sourceRect, int32_t from, uint32_t white)
+void repeatRows(Bitmap& copy, const Bitmap& source, const Area& sourceArea, int32_t from, uint32_t white)
 {
     for (int32_t y = 0; y < copy.height(); ++y)
-        copyRowClipped(copy.row(y), source, int64_t(sourceRect.Top) + sourceRowAt(y, from, copy.height()),
-                       sourceRect.Left, copy.width(), white);
+        copyRowClipped(copy.row(y), source, int64_t(sourceArea.Top) + sourceRowAt(y, from, copy.height()),
+                       sourceArea.Left, copy.width(), white);
 }
 
 // Shrinking: each source row goes into the row under its centre, the first
 // by copying and the rest by AND. Rows outside the picture take no part; a
 // row no picture row reaches is white.
-void combineRows(Bitmap& copy, const Bitmap& source, const Rect& sourceRect, int32_t from, uint32_t white)
+void combineRows(Bitmap& copy, const Bitmap& source, const Area& sourceArea, int32_t from, uint32_t white)
 {
     std::vector<bool> started(size_t(copy.height()), false);
     for (int32_t s = 0; s < from; ++s) {
-        int64_t row = int64_t(sourceRect.Top) + s;
+        int64_t row = int64_t(sourceArea.Top) + s;
         if (!rowInside(source, row))
             continue;
         auto y = int32_t(destinationRowAt(s, from, copy.height()));
         if (started[size_t(y)]) {
-            andRowClipped(copy.row(y), source, row, sourceRect.Left, copy.width());
+            andRowClipped(copy.row(y), source, row, sourceArea.Left, copy.width());
         } else {
-            copyRowClipped(copy.row(y), source, row, sourceRect.Left, copy.width(), white);
+            copyRowClipped(copy.row(y), source, row, sourceArea.Left, copy.width(), white);
             started[size_t(y)] = true;
         }
     }
@@ -67,30 +67,24 @@ int32_t convertedHeight(int32_t height, AspectConversion conversion)
     return result.value();
 }
 
-Bitmap stretchRows(const Bitmap& source, const Rect& sourceRect, int32_t height)
+Bitmap stretchRows(const Bitmap& source, const Area& sourceArea, int32_t height)
 {
-    Int32 width = Int32(sourceRect.Right) - sourceRect.Left;
-    Int32 sourceHeight = Int32(sourceRect.Bottom) - sourceRect.Top;
-    if (width.value() <= 0 || height <= 0)
+    if (sourceArea.width() <= 0 || height <= 0)
         throw Error(ErrorKind::EmptyPicture, std::string(messages::emptyPicture));
-    Bitmap copy = uninitialisedLike(source, width.value(), height);
+    Bitmap copy = uninitialisedLike(source, sourceArea.width(), height);
     uint32_t white = whiteOf(source);
-    int32_t from = std::max(sourceHeight.value(), 0);
+    int32_t from = std::max(sourceArea.height(), 0);
     if (from > 0 && height >= from)
-        repeatRows(copy, source, sourceRect, from, white);
+        repeatRows(copy, source, sourceArea, from, white);
     else
-        combineRows(copy, source, sourceRect, from, white);
+        combineRows(copy, source, sourceArea, from, white);
     return copy;
 }
 
 Bitmap aspectCopy(const Bitmap& picture, const FrameState& frame, AspectConversion conversion)
 {
-    const Rect& s = frame.Selection;
-    Rect source = frame.HasSelection
-                      ? Rect{s.Left, s.Top, (Int32(s.Right) + 1).value(), (Int32(s.Bottom) + 1).value()}
-                      : Rect{0, 0, picture.width(), picture.height()};
-    Int32 height = Int32(source.Bottom) - source.Top;
-    return stretchRows(picture, source, convertedHeight(height.value(), conversion));
+    const Area source = frame.HasSelection ? enclosedArea(frame.Selection) : Area{0, 0, picture.width(), picture.height()};
+    return stretchRows(picture, source, convertedHeight(source.height(), conversion));
 }
 
 }  // namespace picture

@@ -25,7 +25,7 @@ int32_t convertedHeight(int32_t height, AspectConversion conversion);
 // outside the picture the copy is white (a colour table's entry nearest to
 // white), and such parts take no part in the AND. A copy that would have no
 // rows or no columns (a one-row picture shrunk) throws Error(EmptyPicture).
-Bitmap stretchRows(const Bitmap& source, const Rect& sourceRect, int32_t height);
+Bitmap stretchRows(const Bitmap& source, const Area& sourceArea, int32_t height);
 
 // The aspect-converting copy of the framed region, or of the whole picture
 // when no frame is placed. The frame must be erased (FrameErased) first.

@@ -20,7 +20,7 @@ Span64 penCover(int64_t a, int64_t b)
     return {std::min(a, b) - 2, std::max(a, b) + 2};
 }
 
-Rect clipped(Span64 columns, Span64 rows, const Bitmap& picture)
+Area clipped(Span64 columns, Span64 rows, const Bitmap& picture)
 {
     auto clip = [](Span64 s, int32_t size) {
         return Span64{std::clamp<int64_t>(s.begin, 0, size), std::clamp<int64_t>(s.end, 0, size)};
@@ -34,17 +34,12 @@ Rect clipped(Span64 columns, Span64 rows, const Bitmap& picture)
 
 }  // namespace
 
-bool isEmpty(const Rect& r)
-{
-    return r.Left >= r.Right || r.Top >= r.Bottom;
-}
-
 uint32_t yellowPenValue(const Bitmap& picture)
 {
     return encodeColour(picture, 255, 255, 0);
 }
 
-OutlineStrips outlineStrips(const Bitmap& picture, const Rect& frame)
+OutlineStrips outlineStrips(const Bitmap& picture, const FrameRect& frame)
 {
     int64_t left = frame.Left, top = frame.Top, right = frame.Right, bottom = frame.Bottom;
     return {{
@@ -55,24 +50,24 @@ OutlineStrips outlineStrips(const Bitmap& picture, const Rect& frame)
     }};
 }
 
-void invertStrips(Bitmap& picture, std::span<const Rect> strips)
+void invertStrips(Bitmap& picture, std::span<const Area> strips)
 {
     int32_t top = picture.height(), bottom = 0;
-    for (const Rect& strip : strips)
-        if (!isEmpty(strip)) {
+    for (const Area& strip : strips)
+        if (!strip.empty()) {
             top = std::min(top, strip.Top);
             bottom = std::max(bottom, strip.Bottom);
         }
     uint32_t pen = yellowPenValue(picture);
     for (int32_t y = top; y < bottom; ++y) {
         uint8_t* row = picture.row(y);
-        for (const Rect& strip : strips)
+        for (const Area& strip : strips)
             if (y >= strip.Top && y < strip.Bottom)
                 xorSpan(row, strip.Left, strip.Right, picture.bitsPerPixel(), pen);
     }
 }
 
-OutlineStrips drawOutline(Bitmap& picture, const Rect& frame)
+OutlineStrips drawOutline(Bitmap& picture, const FrameRect& frame)
 {
     OutlineStrips outline = outlineStrips(picture, frame);
     invertStrips(picture, outline.strips);

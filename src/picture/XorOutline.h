@@ -16,7 +16,7 @@ uint32_t yellowPenValue(const Bitmap& picture);
 // The parts of the picture an outline covers: one strip per stroke, clipped
 // to the picture, exclusive Right and Bottom; an empty strip has no area.
 struct OutlineStrips {
-    std::array<Rect, 4> strips;
+    std::array<Area, 4> strips;
 };
 
 // The outline of the frame (inclusive corners; any coordinates) is four
@@ -24,17 +24,15 @@ struct OutlineStrips {
 // side, back along the bottom, up the left side. A stroke from (x0, y) to
 // (x1, y) covers columns min - 2 ... max + 1 and rows y - 2 ... y + 1
 // (upright strokes likewise).
-OutlineStrips outlineStrips(const Bitmap& picture, const Rect& frame);
+OutlineStrips outlineStrips(const Bitmap& picture, const FrameRect& frame);
 
 // Inverts every pixel of each strip once against the pen, so where strips
 // overlap the pixels are inverted once per strip. The strips are swept row by
 // row together, so that strips sharing rows (an outline being erased and the
 // next one drawn) touch each row's memory once.
-void invertStrips(Bitmap& picture, std::span<const Rect> strips);
+void invertStrips(Bitmap& picture, std::span<const Area> strips);
 
 // Draws the outline: costs in proportion to the outline, never to the picture.
-OutlineStrips drawOutline(Bitmap& picture, const Rect& frame);
-
-bool isEmpty(const Rect& r);
+OutlineStrips drawOutline(Bitmap& picture, const FrameRect& frame);
 
 }  // namespace picture

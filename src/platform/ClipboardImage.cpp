@@ -9,7 +9,7 @@
 #include <QImageReader>
 #include <QMimeData>
 
-#include "picture/DisplayFormat.h"
+#include "picture/FramedCopy.h"
 #include "picture/PixelBuffer.h"
 
 namespace platform {
@@ -24,25 +24,18 @@ QImage allocated(QImage image)
     return image;
 }
 
-bool isDisplayFormat(const picture::Bitmap& picture)
+// A display-format image (blue, green, red bytes, rows top to bottom) whose
+// memory is a pixel buffer, page-aligned and reused, so that a large copy
+// does not pay for faulting in fresh pages one by one. Its pixels are
+// whatever the memory held until the caller writes them.
+QImage uninitialisedImage(int32_t width, int32_t height)
 {
-    return picture.bitsPerPixel() == 24;
-}
-
-// Both hold blue, green, red bytes; QImage rows run top to bottom. The
-// image's memory is a pixel buffer, page-aligned and reused, so that copying
-// a large picture does not pay for faulting in fresh pages one by one.
-QImage imageOfDisplayFormat(const picture::Bitmap& picture)
-{
-    size_t stride = picture.stride();
-    auto memory = std::make_unique<picture::PixelBuffer>(stride * size_t(picture.height()), picture::uninitialised);
+    const size_t stride = picture::Bitmap::strideFor(width, 24);
+    auto memory = std::make_unique<picture::PixelBuffer>(stride * size_t(height), picture::uninitialised);
     QImage image = allocated(QImage(
-        memory->data(), picture.width(), picture.height(), qsizetype(stride), QImage::Format_BGR888,
+        memory->data(), width, height, qsizetype(stride), QImage::Format_BGR888,
         [](void* buffer) { delete static_cast<picture::PixelBuffer*>(buffer); }, memory.get()));
     memory.release();  // the image frees it with its last copy
-    size_t rowBytes = size_t(picture.width()) * 3;
-    for (int32_t y = 0; y < picture.height(); ++y)
-        std::memcpy(image.scanLine(y), picture.row(y), rowBytes);
     return image;
 }
 
@@ -108,6 +101,17 @@ picture::Error unsupported()
 
 }  // namespace
 
+QImage toClipboardImage(const picture::Bitmap& picture, const picture::FrameState& frame)
+{
+    const picture::Area area = picture::copiedArea(picture, frame);
+    picture::checkPictureBounds(area.width(), area.height(), 24);
+    if (area.empty())
+        return QImage();
+    QImage image = uninitialisedImage(area.width(), area.height());
+    picture::writeDisplayRows(picture, frame, {image.bits(), size_t(image.bytesPerLine())});
+    return image;
+}
+
 ClipboardPicture readClipboardPicture(const QMimeData* offered)
 {
     QImageReader::setAllocationLimit(qtAllocationLimit);
@@ -145,11 +149,7 @@ ClipboardPicture readClipboardPicture(const QMimeData* offered)
 
 QImage toClipboardImage(const picture::Bitmap& picture)
 {
-    if (picture.empty())
-        return QImage();
-    if (isDisplayFormat(picture))
-        return imageOfDisplayFormat(picture);
-    return imageOfDisplayFormat(picture::toDisplayFormat(picture));
+    return toClipboardImage(picture, picture::FrameState{});
 }
 
 std::optional<picture::Bitmap> fromClipboardImage(const QImage& image)

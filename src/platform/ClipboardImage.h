@@ -7,6 +7,7 @@
 #include "picture/Error.h"
 
 #include "picture/Bitmap.h"
+#include "picture/Frame.h"
 
 class QMimeData;
 
@@ -16,6 +17,11 @@ namespace platform {
 // pixel layout, ready for QClipboard::setImage. A picture without pixels
 // gives a null image.
 QImage toClipboardImage(const picture::Bitmap& picture);
+// The same of what Copy takes, the framed region when a frame is placed, with
+// its outline left out (see writeDisplayRows), written straight into the
+// image's own memory. Throws picture::Error(InvalidGraphic) for a region
+// beyond the picture bounds.
+QImage toClipboardImage(const picture::Bitmap& picture, const picture::FrameState& frame);
 
 // What the clipboard offers Paste: a picture, or picture data it cannot
 // take, or nothing (no picture data at all: text alone, an empty clipboard).

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "picture/Names.h"
 #include "platform/GsettingsWallpaper.h"
 #include "platform/PlasmaWallpaper.h"
 #include "platform/ProgramWallpaper.h"
@@ -37,20 +38,10 @@ constexpr DesktopName knownShells[] = {
     {"org.gnome.Shell", WallpaperDesktop::Gnome},
 };
 
-bool sameNameIgnoringCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (g_ascii_tolower(a[i]) != g_ascii_tolower(b[i]))
-            return false;
-    return true;
-}
-
 const WallpaperDesktop* desktopNamed(std::string_view name)
 {
     for (const DesktopName& known : knownDesktops)
-        if (sameNameIgnoringCase(known.name, name))
+        if (picture::equalsIgnoringAsciiCase(known.name, name))
             return &known.desktop;
     return nullptr;
 }

@@ -16,7 +16,7 @@ void setWallpaper(DesktopSettings& settings, const std::string& path, bool tiled
 
 void failPlacement()
 {
-    throw picture::Error(picture::ErrorKind::Unsupported, "'TileWallpaper' の設定に失敗しました");
+    throw picture::Error(picture::ErrorKind::Unsupported, std::string(picture::messages::wallpaperSettingFailed));
 }
 
 bool isPictureFile(const std::string& path)

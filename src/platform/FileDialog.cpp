@@ -1,10 +1,13 @@
 #include "platform/FileDialog.h"
 
 #include <algorithm>
+#include <vector>
 
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QRegularExpression>
+#include <QSortFilterProxyModel>
 
 namespace platform {
 
@@ -28,14 +31,47 @@ QStringList filterTexts(const FileDialog& dialog)
 }
 
 // Qt takes a filter's patterns from the parentheses of its display text,
-// which here do not hold the real patterns; put ours in after Qt has put its own.
-void applyPatterns(QFileDialog& qtDialog, const DialogFilter& entry)
-{
-    if (auto* model = qtDialog.findChild<QFileSystemModel*>()) {
-        model->setFilter(model->filter() & ~QDir::CaseSensitive);
-        model->setNameFilters(entry.patterns);
+// which here do not hold the real patterns. The dialog's file model is asked
+// to keep the files those miss, marked disabled, and this proxy between the
+// model and the views lists folders and the files the chosen entry's own
+// patterns take, whatever their case, enabled.
+class PatternFilter : public QSortFilterProxyModel {
+public:
+    void setPatterns(const QStringList& patterns)
+    {
+        patterns_.clear();
+        for (const QString& pattern : patterns)
+            patterns_.push_back(QRegularExpression::fromWildcard(pattern, Qt::CaseInsensitive));
+        invalidateFilter();
     }
-}
+
+    void setSourceModel(QAbstractItemModel* model) override
+    {
+        if (auto* files = qobject_cast<QFileSystemModel*>(model))
+            files->setNameFilterDisables(true);
+        QSortFilterProxyModel::setSourceModel(model);
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        return QSortFilterProxyModel::flags(index) | Qt::ItemIsEnabled;
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override
+    {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        const QModelIndex index = sourceModel()->index(row, 0, parent);
+        if (!files || files->isDir(index))
+            return true;
+        const QString name = files->fileName(index);
+        return std::any_of(patterns_.begin(), patterns_.end(),
+                           [&](const QRegularExpression& pattern) { return pattern.match(name).hasMatch(); });
+    }
+
+private:
+    std::vector<QRegularExpression> patterns_;
+};
 
 }  // namespace
 
@@ -54,16 +90,18 @@ bool executeFileDialog(QWidget* parent, FileDialog& dialog)
     qtDialog.setDirectory(QDir::currentPath());
 
     const QStringList texts = filterTexts(dialog);
+    auto* filter = new PatternFilter;
+    qtDialog.setProxyModel(filter);  // the dialog owns it
     qtDialog.setNameFilters(texts);
     const int start = std::clamp(dialog.FilterIndex, 1, int(texts.size())) - 1;
     if (!texts.isEmpty()) {
         qtDialog.selectNameFilter(texts[start]);
-        applyPatterns(qtDialog, dialog.filters[size_t(start)]);
+        filter->setPatterns(dialog.filters[size_t(start)].patterns);
     }
-    QObject::connect(&qtDialog, &QFileDialog::filterSelected, &qtDialog, [&](const QString& text) {
+    QObject::connect(&qtDialog, &QFileDialog::filterSelected, filter, [&dialog, &texts, filter](const QString& text) {
         const qsizetype index = texts.indexOf(text);
         if (index >= 0)
-            applyPatterns(qtDialog, dialog.filters[size_t(index)]);
+            filter->setPatterns(dialog.filters[size_t(index)].patterns);
     });
     if (!dialog.FileName.isEmpty())
         qtDialog.selectFile(dialog.FileName);

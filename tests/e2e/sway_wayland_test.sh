@@ -1,8 +1,9 @@
 # Pictrim on Wayland, under a headless sway started by the test: menus by
-# their access keys (typed with wtype), Paste from wl-copy, Save As through
-# the dialog, and the wallpaper through sway's IPC, read back from grim's
-# screenshots of the output; a file saved over and set again shows its new
-# picture; with sway out of reach, the error box and the program goes on.
+# their access keys (typed with wtype), Paste from wl-copy, Copy read back
+# by wl-paste, Save As through the dialog, and the wallpaper through sway's
+# IPC, read back from grim's screenshots of the output; a file saved over
+# and set again shows its new picture; with sway out of reach, the error box
+# and the program goes on.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/transfer_lib.sh"
 source "$(dirname "$0")/wallpaper_lib.sh"
@@ -63,9 +64,12 @@ wait_sway_windows() {
     fail "sway has $(sway_windows "$1") windows named '$1', not $2 ($(tail -3 "$WORK/app.log" 2>/dev/null))"
 }
 
-# Alt and a menu's access key, then an item's key: menu f w. wtype's
-# keyboard stays a while after the keys: when it goes, the window loses the
-# keyboard focus, and a window without it cannot take the clipboard.
+# Alt and a menu's access key, then an item's key: menu f w. Each wtype
+# brings a new keyboard, which the program takes up only a moment later:
+# keys sent before that are lost (the menu never opens, Copy never runs), so
+# wtype waits before its first key. Its keyboard stays a while after the
+# keys: when it goes, the window loses the keyboard focus, and a window
+# without it cannot take the clipboard.
 menu() {
     swaymsg -q '[title="^Pictrim$"] focus'
     sleep 0.3
@@ -130,6 +134,13 @@ stop_app
 start_wayland_app "$WORK/gone.sock"
 menu f o
 enter_name "$OPEN_DIALOG" "$WORK/wall.bmp"
+
+# Copy the whole picture: wl-paste takes exactly its pixels as PNG.
+menu e c
+wl-paste --type image/png >"$WORK/copied.png" || fail "after Copy the clipboard offers no PNG ($(wl-paste --list-types 2>&1 | head -3))"
+differing=$(compare -metric AE "$WORK/wall.bmp" "$WORK/copied.png" null: 2>&1) || true
+[ "$differing" = 0 ] || fail "the copied picture differs from the opened one in $differing pixels"
+
 menu f w
 wait_sway_windows Pictrim 2
 wtype -s 500 -k Return -s 500

@@ -12,9 +12,13 @@
 #include "picture/Rect.h"
 
 namespace picture {
-inline void PrintTo(const Rect& r, std::ostream* out)
+inline void PrintTo(const FrameRect& r, std::ostream* out)
 {
-    *out << "(" << r.Left << ", " << r.Top << ")-(" << r.Right << ", " << r.Bottom << ")";
+    *out << "corners (" << r.Left << ", " << r.Top << ")-(" << r.Right << ", " << r.Bottom << ")";
+}
+inline void PrintTo(const Area& r, std::ostream* out)
+{
+    *out << "columns " << r.Left << "..<" << r.Right << ", rows " << r.Top << "..<" << r.Bottom;
 }
 }  // namespace picture
 

@@ -99,8 +99,8 @@ TEST(DisplayFormat, AreaConversionTouchesOnlyTheAreaClippedToThePicture)
     for (const Layout& layout : layouts) {
         const Bitmap source = fixture(layout, false);
         const int32_t width = source.width(), height = source.height();
-        const picture::Rect areas[] = {{1, 0, width, 1}, {-7, height - 1, 1, height + 9}};
-        for (const picture::Rect& area : areas) {
+        const picture::Area areas[] = {{1, 0, width, 1}, {-7, height - 1, 1, height + 9}};
+        for (const picture::Area& area : areas) {
             SCOPED_TRACE(layout.what + ", area from column " + std::to_string(area.Left));
             Bitmap display(width, height, 24);
             display.topDown = true;

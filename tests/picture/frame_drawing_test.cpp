@@ -7,7 +7,7 @@
 
 using picture::FrameState;
 using picture::MouseButton;
-using picture::Rect;
+using picture::FrameRect;
 using testpictures::bytesOf;
 using testpictures::makePicture;
 
@@ -24,16 +24,15 @@ TEST(FrameDrawing, APresetPlacesTheFrameAndASecondOneLeavesNoTraceOfTheFirst)
     auto picture = makePicture(layout24(), 200, 150);
     auto original = bytesOf(picture);
     FrameState frame;
-    frame.Zoom = 100;
     auto touched = picture::SetPresetArea(frame, picture, 64, 48);
     EXPECT_TRUE(frame.HasSelection);
-    EXPECT_EQ(frame.Selection, (Rect{68, 51, 131, 98}));
-    EXPECT_EQ(frame.AspectRect, (Rect{0, 0, 64, 48}));
+    EXPECT_EQ(frame.Selection, (FrameRect{68, 51, 131, 98}));
+    EXPECT_EQ(frame.AspectRect, (FrameRect{0, 0, 64, 48}));
     EXPECT_EQ(touched.size(), 4u);
     EXPECT_NE(bytesOf(picture), original);
 
     picture::SetPresetArea(frame, picture, 32, 48);
-    EXPECT_EQ(frame.Selection, (Rect{84, 51, 115, 98}));
+    EXPECT_EQ(frame.Selection, (FrameRect{84, 51, 115, 98}));
     picture::DrawFrame(frame, picture);  // erase the second frame: nothing of either is left
     EXPECT_EQ(bytesOf(picture), original);
 }
@@ -43,14 +42,13 @@ TEST(FrameDrawing, AFrameWhoseRightIsZeroIsErasedByTheNextMove)
     auto picture = makePicture(layout24(), 100, 80);
     auto original = bytesOf(picture);
     FrameState frame;
-    frame.Zoom = 100;
     picture::SetPresetArea(frame, picture, 160, 120);  // larger than the picture: moves without limit
     picture::frameMouseDown(frame, MouseButton::Left, 50, 50);
-    auto r = picture::frameMouseMove(frame, 50 - 129, 50, picture::sizeOf(picture));
+    auto r = picture::frameMouseMove(frame, 100, 50 - 129, 50, picture::sizeOf(picture));
     ASSERT_TRUE(r);
     EXPECT_EQ(r->Right, 0);
     picture::MoveFrame(frame, picture, *r);
-    r = picture::frameMouseMove(frame, 50 - 100, 60, picture::sizeOf(picture));
+    r = picture::frameMouseMove(frame, 100, 50 - 100, 60, picture::sizeOf(picture));
     auto touched = picture::MoveFrame(frame, picture, *r);
     EXPECT_GE(touched.size(), 2u);  // the old outline's strips and the new one's
     picture::DrawFrame(frame, picture);

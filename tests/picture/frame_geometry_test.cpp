@@ -10,14 +10,13 @@
 using picture::FrameState;
 using picture::MouseButton;
 using picture::PictureSize;
-using picture::Rect;
+using picture::FrameRect;
 
 namespace {
 
-FrameState placedFrame(Rect selection, int32_t presetW, int32_t presetH, int32_t zoom = 100)
+FrameState placedFrame(FrameRect selection, int32_t presetW, int32_t presetH)
 {
     FrameState f;
-    f.Zoom = zoom;
     f.PresetRect = {0, 0, presetW, presetH};
     picture::UpdateAspect(f);
     f.Selection = selection;
@@ -27,11 +26,11 @@ FrameState placedFrame(Rect selection, int32_t presetW, int32_t presetH, int32_t
 
 // One drag of (dx, dy) display pixels with the button, from an arbitrary
 // start, as the window reports it; the frame moves to whatever the step gives.
-Rect drag(FrameState& f, MouseButton button, int32_t dx, int32_t dy, PictureSize picture)
+FrameRect drag(FrameState& f, MouseButton button, int32_t dx, int32_t dy, PictureSize picture)
 {
     const int32_t startX = 300, startY = 200;
     picture::frameMouseDown(f, button, startX, startY);
-    auto r = picture::frameMouseMove(f, startX + dx, startY + dy, picture);
+    auto r = picture::frameMouseMove(f, 100, startX + dx, startY + dy, picture);
     EXPECT_TRUE(r.has_value());
     if (r)
         f.Selection = *r;  // what MoveFrame does
@@ -39,7 +38,7 @@ Rect drag(FrameState& f, MouseButton button, int32_t dx, int32_t dy, PictureSize
     return f.Selection;
 }
 
-const Rect centred1024{288, 216, 1311, 983};
+const FrameRect centred1024{288, 216, 1311, 983};
 const PictureSize big{1600, 1200};
 
 TEST(FrameGeometry, PresetIsPlacedCentredAtExactlyItsSize)
@@ -47,7 +46,7 @@ TEST(FrameGeometry, PresetIsPlacedCentredAtExactlyItsSize)
     struct Case {
         PictureSize picture;
         int32_t w, h;
-        Rect expected;
+        FrameRect expected;
     } cases[] = {
         {{1600, 1200}, 1024, 768, {288, 216, 1311, 983}},
         {{1601, 1201}, 1024, 768, {288, 216, 1311, 983}},
@@ -66,10 +65,10 @@ TEST(FrameGeometry, WorkedExamplesOfMovingAndResizing)
     struct Case {
         const char* what;
         PictureSize picture;
-        Rect start;
+        FrameRect start;
         MouseButton button;
         int32_t dx, dy, zoom;
-        Rect expected;
+        FrameRect expected;
     } cases[] = {
         {"move", big, centred1024, MouseButton::Left, 10, 5, 100, {298, 221, 1321, 988}},
         {"move at 50", big, centred1024, MouseButton::Left, 3, -2, 50, {294, 212, 1317, 979}},
@@ -88,9 +87,9 @@ TEST(FrameGeometry, WorkedExamplesOfMovingAndResizing)
         {"middle button", big, centred1024, MouseButton::Middle, 10, 5, 100, centred1024},
     };
     for (const Case& c : cases) {
-        FrameState f = placedFrame(c.start, 1024, 768, c.zoom);
+        FrameState f = placedFrame(c.start, 1024, 768);
         picture::frameMouseDown(f, c.button, 300, 200);
-        auto r = picture::frameMouseMove(f, 300 + c.dx, 200 + c.dy, c.picture);
+        auto r = picture::frameMouseMove(f, c.zoom, 300 + c.dx, 200 + c.dy, c.picture);
         EXPECT_EQ(r.value_or(c.start), c.expected) << c.what;
     }
 }
@@ -103,8 +102,8 @@ TEST(FrameGeometry, SmallestFrameHasTheRowsOfThePresetRatio)
                  {320, 480, 2},  {400, 600, 2},  {512, 768, 2},  {576, 864, 2},  {640, 1024, 3}};
     for (const Case& c : cases) {
         FrameState f = placedFrame({100, 100, 100 + c.w - 1, 100 + c.h - 1}, c.w, c.h);
-        Rect r = drag(f, MouseButton::Right, -5000, 0, big);
-        EXPECT_EQ(r, (Rect{100, 100, 101, 100 + c.rows - 1})) << c.w << "x" << c.h;
+        FrameRect r = drag(f, MouseButton::Right, -5000, 0, big);
+        EXPECT_EQ(r, (FrameRect{100, 100, 101, 100 + c.rows - 1})) << c.w << "x" << c.h;
         // Dragging right again grows it from there.
         r = drag(f, MouseButton::Right, 98, 0, big);
         EXPECT_EQ(r.Right, 199);
@@ -115,8 +114,8 @@ TEST(FrameGeometry, SmallestFrameHasTheRowsOfThePresetRatio)
 TEST(FrameGeometry, HalfScreenFrameAtItsPresetWidthIsOneRowShort)
 {
     FrameState f = placedFrame({640, 360, 959, 839}, 320, 480);
-    Rect r = drag(f, MouseButton::Right, 0, 0, big);
-    EXPECT_EQ(r, (Rect{640, 360, 959, 838}));
+    FrameRect r = drag(f, MouseButton::Right, 0, 0, big);
+    EXPECT_EQ(r, (FrameRect{640, 360, 959, 838}));
     f = placedFrame({0, 0, 639, 1023}, 640, 1024);
     EXPECT_EQ(drag(f, MouseButton::Right, 0, 0, big).Bottom, 1022);
     f = placedFrame(centred1024, 1024, 768);
@@ -128,12 +127,12 @@ TEST(FrameGeometry, FrameHeldAtAnEdgeLeavesItAtOnceWhenThePointerTurns)
     FrameState f = placedFrame(centred1024, 1024, 768);
     picture::frameMouseDown(f, MouseButton::Left, 500, 500);
     auto step = [&](int32_t x, int32_t y) {
-        f.Selection = *picture::frameMouseMove(f, x, y, big);
+        f.Selection = *picture::frameMouseMove(f, 100, x, y, big);
         return f.Selection;
     };
-    EXPECT_EQ(step(100, 500), (Rect{0, 216, 1023, 983}));
-    EXPECT_EQ(step(-300, 500), (Rect{0, 216, 1023, 983}));  // outside the view, still held
-    EXPECT_EQ(step(-295, 500), (Rect{5, 216, 1028, 983}));
+    EXPECT_EQ(step(100, 500), (FrameRect{0, 216, 1023, 983}));
+    EXPECT_EQ(step(-300, 500), (FrameRect{0, 216, 1023, 983}));  // outside the view, still held
+    EXPECT_EQ(step(-295, 500), (FrameRect{5, 216, 1028, 983}));
 }
 
 TEST(FrameGeometry, BothDragsMoveThenRecomputeTheHeight)
@@ -143,30 +142,29 @@ TEST(FrameGeometry, BothDragsMoveThenRecomputeTheHeight)
     FrameState f = placedFrame({640, 360, 959, 839}, 320, 480);
     picture::frameMouseDown(f, MouseButton::Left, 10, 10);
     picture::frameMouseDown(f, MouseButton::Right, 10, 10);
-    auto r = picture::frameMouseMove(f, 20, 15, big);
+    auto r = picture::frameMouseMove(f, 100, 20, 15, big);
     ASSERT_TRUE(r);
-    EXPECT_EQ(*r, (Rect{650, 365, 969, 843}));
+    EXPECT_EQ(*r, (FrameRect{650, 365, 969, 843}));
     EXPECT_EQ(f.LastX, 20);
     EXPECT_EQ(f.LastY, 15);
     // Releasing either button ends both drags.
     picture::frameMouseUp(f);
     EXPECT_FALSE(f.Moving);
     EXPECT_FALSE(f.Resizing);
-    EXPECT_FALSE(picture::frameMouseMove(f, 40, 40, big));
+    EXPECT_FALSE(picture::frameMouseMove(f, 100, 40, 40, big));
 }
 
 TEST(FrameGeometry, NoDragWithoutAFrameOrWithoutAZoom)
 {
     FrameState none;
-    none.Zoom = 100;
     picture::frameMouseDown(none, MouseButton::Left, 5, 5);
     picture::frameMouseDown(none, MouseButton::Right, 5, 5);
     EXPECT_FALSE(none.Moving || none.Resizing);
-    EXPECT_FALSE(picture::frameMouseMove(none, 50, 50, big));
+    EXPECT_FALSE(picture::frameMouseMove(none, 100, 50, 50, big));
 
-    FrameState unzoomed = placedFrame({-320, -240, 319, 239}, 640, 480, 0);
+    FrameState unzoomed = placedFrame({-320, -240, 319, 239}, 640, 480);
     picture::frameMouseDown(unzoomed, MouseButton::Left, 5, 5);
-    EXPECT_FALSE(picture::frameMouseMove(unzoomed, 50, 50, {0, 0}));
+    EXPECT_FALSE(picture::frameMouseMove(unzoomed, 0, 50, 50, {0, 0}));
     EXPECT_EQ(unzoomed.LastX, 5);
 }
 
@@ -174,18 +172,18 @@ TEST(FrameGeometry, ArithmeticWrapsAt32BitsInsteadOfOverflowing)
 {
     // A frame dragged without limit towards the end of the range wraps around.
     FrameState f = placedFrame({INT32_MAX - 10, 0, INT32_MAX - 1, 10}, 1024, 768);
-    Rect r = drag(f, MouseButton::Left, 100, 0, big);
+    FrameRect r = drag(f, MouseButton::Left, 100, 0, big);
     EXPECT_EQ(r.Left, INT32_MIN + 89);
     EXPECT_EQ(r.Right, INT32_MIN + 98);
     // Pointer motion itself wraps: from INT32_MIN to INT32_MAX is -1.
     f = placedFrame({-5000, 0, -4000, 10}, 1024, 768);
     picture::frameMouseDown(f, MouseButton::Left, INT32_MIN, 0);
-    EXPECT_EQ(picture::frameMouseMove(f, INT32_MAX, 0, big)->Left, -5001);
+    EXPECT_EQ(picture::frameMouseMove(f, 100, INT32_MAX, 0, big)->Left, -5001);
     // Width times (H + 1) wraps too rather than being undefined.
     f = placedFrame({0, 0, 10, 10}, 1024, INT32_MAX - 1);
     r = drag(f, MouseButton::Right, 0, 0, {INT32_MAX, INT32_MAX});
     // 11 * 2147483647 wraps to 2147483637; / 1025 = 2095105.
-    EXPECT_EQ(r, (Rect{0, 0, 10, 2095104}));
+    EXPECT_EQ(r, (FrameRect{0, 0, 10, 2095104}));
 }
 
 }  // namespace

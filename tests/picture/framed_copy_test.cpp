@@ -14,7 +14,7 @@
 using picture::aspectCopy;
 using picture::Bitmap;
 using picture::FrameState;
-using picture::Rect;
+using picture::FrameRect;
 using testpictures::allLayouts;
 using testpictures::bytesOf;
 using testpictures::makePicture;
@@ -24,7 +24,7 @@ namespace {
 
 // Every pixel of the copy is the source pixel under it, or white where the
 // frame reaches past the picture.
-void expectRegion(const Bitmap& copy, const Bitmap& source, const Rect& frame, uint32_t white, const std::string& what)
+void expectRegion(const Bitmap& copy, const Bitmap& source, const FrameRect& frame, uint32_t white, const std::string& what)
 {
     ASSERT_EQ(copy.width(), frame.Right - frame.Left + 1) << what;
     ASSERT_EQ(copy.height(), frame.Bottom - frame.Top + 1) << what;
@@ -41,8 +41,8 @@ TEST(FramedCopy, ALargerFrameHoldsThePictureCentredInWhite)
 {
     for (const auto& layout : allLayouts()) {
         auto source = makePicture(layout, 800, 600);
-        Rect frame = picture::presetPlacement(picture::sizeOf(source), 1024, 768);
-        ASSERT_EQ(frame, (Rect{-112, -84, 911, 683}));
+        FrameRect frame = picture::presetPlacement(picture::sizeOf(source), 1024, 768);
+        ASSERT_EQ(frame, (FrameRect{-112, -84, 911, 683}));
         Bitmap copy = picture::framedCopy(source, frame);
         expectRegion(copy, source, frame, layout.white, layout.name);
         EXPECT_EQ(pixelAt(copy, 112, 84), pixelAt(source, 0, 0)) << layout.name;
@@ -55,7 +55,7 @@ TEST(FramedCopy, ALargerFrameHoldsThePictureCentredInWhite)
 
 TEST(FramedCopy, RegionsInsideAndAcrossTheEdgesCopyOneToOne)
 {
-    const Rect frames[] = {
+    const FrameRect frames[] = {
         {10, 20, 109, 69},  // 100 x 50 from columns 10..109, rows 20..69
         {3, 5, 4, 5},       // 2 x 1
         {-7, 30, 13, 40},   // across the left edge, odd offsets for packed pixels
@@ -63,7 +63,7 @@ TEST(FramedCopy, RegionsInsideAndAcrossTheEdgesCopyOneToOne)
         {-50, -50, -10, -10},  // wholly outside: all white
     };
     for (const auto& layout : allLayouts())
-        for (const Rect& frame : frames) {
+        for (const FrameRect& frame : frames) {
             auto source = makePicture(layout, 161, 77, 7);
             expectRegion(picture::framedCopy(source, frame), source, frame, layout.white,
                          layout.name + " " + testing::PrintToString(frame));

@@ -3,9 +3,11 @@
 #include <string>
 
 #include "picture/Names.h"
+#include "picture/PictureFormats.h"
 
 using picture::bitmapFilterIndex;
 using picture::jpegFilterIndex;
+using picture::pngFilterIndex;
 
 namespace {
 
@@ -70,6 +72,8 @@ TEST(Names, SaveAsAddsTheFilterExtensionOnlyToANameWithoutOne)
     } cases[] = {
         {"/d/photo", bitmapFilterIndex, "/d/photo.bmp", true},
         {"/d/photo", jpegFilterIndex, "/d/photo.jpg", false},
+        {"/d/photo", pngFilterIndex, "/d/photo.png", false},
+        {"/d/photo.jpg", pngFilterIndex, "/d/photo.jpg", false},
         {"/d/photo.bmp", jpegFilterIndex, "/d/photo.bmp", true},
         {"/d/photo.png", bitmapFilterIndex, "/d/photo.png", false},
         {"/d/photo.abcdefghijklmnopqrstuvwxyz", bitmapFilterIndex, "/d/photo.abcdefghijklmnopqrstuvwxyz", false},
@@ -85,6 +89,27 @@ TEST(Names, SaveAsAddsTheFilterExtensionOnlyToANameWithoutOne)
         EXPECT_EQ(saved, c.saved) << c.typed << " filter " << c.filter;
         EXPECT_EQ(picture::IsBitmapName(saved), c.bitmap) << saved;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Names, TheNameChoosesTheFormat)
+{
+    using picture::PictureFormat;
+    const std::pair<const char*, PictureFormat> cases[] = {
+        {"/d/a.png", PictureFormat::Png},       {"/d/a.PNG", PictureFormat::Png},
+        {"/d/a.WebP", PictureFormat::Webp},     {"/d/a.tif", PictureFormat::Tiff},
+        {"/d/a.TIFF", PictureFormat::Tiff},     {"/d/a.gif", PictureFormat::Gif},
+        {"/d/a.heic", PictureFormat::Heif},     {"/d/a.HEIF", PictureFormat::Heif},
+        {"/d/a.png.jpg", PictureFormat::Jpeg},  {"/d/a.jpg.png", PictureFormat::Png},
+        {"/d/png", PictureFormat::Jpeg},        {"/d.png/a", PictureFormat::Jpeg},
+        {"/d/a.pngx", PictureFormat::Jpeg},     {"/d/a.bmp", PictureFormat::Bmp},
+        {"/d/a.png.bmp", PictureFormat::Bmp},   {"/d/a.pcx", PictureFormat::Jpeg},
+    };
+    for (const auto& [name, format] : cases)
+        EXPECT_EQ(picture::formatOfName(name), format) << name;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "DiskFaults.h"
 #include "jpeg_oracle.h"
+#include "picture/PictureFiles.h"
 
 namespace fs = std::filesystem;
 using oracle::commandOutput;
@@ -140,6 +141,8 @@ TEST_F(PictrimCut, FailuresSayWhyExitWithOneAndWriteNothing)
     oracle::writeBytes(truncated, std::vector<uint8_t>(bmp.begin(), bmp.begin() + 30));
     fs::path png = folder / "picture.png";
     oracle::writeBytes(png, std::vector<uint8_t>{0x89, 'P', 'N', 'G'});
+    fs::path pcx = folder / "picture.pcx";
+    oracle::writeBytes(pcx, bmp);
     fs::path noDot = folder / "photobmp";  // a bitmap name, but not a .bmp extension
     oracle::writeBytes(noDot, bmp);
     fs::path oneRow = folder / "row.bmp";
@@ -156,7 +159,8 @@ TEST_F(PictrimCut, FailuresSayWhyExitWithOneAndWriteNothing)
         {shellQuoted(missing) + " " + shellQuoted(output), "ﾌｧｲﾙ " + missing.string() + " は開けません", output},
         {shellQuoted(text) + " " + shellQuoted(output), "JPEG error #", output},
         {shellQuoted(truncated) + " " + shellQuoted(output), "ｽﾄﾘｰﾑからの読み込みｴﾗｰ", output},
-        {shellQuoted(png) + " " + shellQuoted(output), "拡張子 .png の画像形式は処理できません", output},
+        {shellQuoted(png) + " " + shellQuoted(output), "ｽﾄﾘｰﾑからの読み込みｴﾗｰ", output},
+        {shellQuoted(pcx) + " " + shellQuoted(output), "拡張子 .pcx の画像形式は処理できません", output},
         {shellQuoted(noDot) + " " + shellQuoted(output), "拡張子 . の画像形式は処理できません", output},
         {shellQuoted(glow) + " " + shellQuoted(noFolder), "ﾌｧｲﾙ " + noFolder + " を作成できません", noFolder},
         {shellQuoted(glow) + " /proc/out.bmp", "ﾌｧｲﾙ /proc/out.bmp を作成できません", "/proc/out.bmp"},
@@ -176,7 +180,26 @@ TEST_F(PictrimCut, FailuresSayWhyExitWithOneAndWriteNothing)
         EXPECT_FALSE(fs::exists(c.written)) << c.arguments;
     }
     // Nothing but the inputs is left in the folder: no temporary files either.
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder / ""), fs::directory_iterator()), 5);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / ""), fs::directory_iterator()), 6);
+}
+
+// The same name rules as the windows: the input's name chooses its reader,
+// an output named .png is written as PNG.
+TEST_F(PictrimCut, ReadsAndWritesTodaysFormatsByTheirNames)
+{
+    for (const char* name : {"png-palette4.png", "webp-lossy.webp", "tiff-tile-lzw.tif", "gif-transparent.gif",
+                             "heic-photo.heic"}) {
+        SCOPED_TRACE(name);
+        const std::string input = std::string(PICTRIM_FORMAT_FILES) + "/" + name;
+        fs::path output = folder / "copy.PNG";
+        Outcome r = run(shellQuoted(input) + " " + shellQuoted(output));
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::vector<uint8_t> written = readBytes(output);
+        ASSERT_GE(written.size(), 8u);
+        EXPECT_EQ(std::string(written.begin() + 1, written.begin() + 4), "PNG");
+        EXPECT_TRUE(testsupport::sameColours(testsupport::coloursOf(picture::openPictureFile(input)),
+                                             testsupport::readWithImageMagick(output.string())));
+    }
 }
 
 TEST_F(PictrimCut, AFailureLeavesAnExistingOutputAsItWas)

@@ -13,7 +13,6 @@
 using picture::AspectConversion;
 using picture::Bitmap;
 using picture::FrameState;
-using picture::Rect;
 using testpictures::allLayouts;
 using testpictures::makePicture;
 using testpictures::pixelAt;

@@ -83,17 +83,26 @@ RgbaImage parsePam(const std::string& pam)
     }
     size_t pixels = size_t(image.width) * size_t(image.height);
     const uint8_t* tuple = reinterpret_cast<const uint8_t*>(pam.data()) + end + 7;
-    if (maxval != 255 || depth < 1 || depth > 4 || pam.size() - (end + 7) < pixels * size_t(depth))
+    const size_t sampleSize = maxval == 65535 ? 2 : 1;
+    if ((maxval != 255 && maxval != 65535) || depth < 1 || depth > 4 ||
+        pam.size() - (end + 7) < pixels * size_t(depth) * sampleSize)
         throw std::runtime_error("unexpected PAM picture " + tupleType);
+    // 16-bit samples are rounded to the nearest 8-bit level.
+    auto sample = [&](int i) {
+        if (sampleSize == 1)
+            return tuple[i];
+        unsigned value = unsigned(tuple[2 * i]) << 8 | tuple[2 * i + 1];
+        return uint8_t((value * 255 + 32767) / 65535);
+    };
     bool gray = depth <= 2;
     bool alpha = depth == 2 || depth == 4;
     image.rgba.resize(pixels * 4);
-    for (size_t i = 0; i < pixels; ++i, tuple += depth) {
+    for (size_t i = 0; i < pixels; ++i, tuple += size_t(depth) * sampleSize) {
         uint8_t* out = &image.rgba[i * 4];
-        out[0] = tuple[0];
-        out[1] = gray ? tuple[0] : tuple[1];
-        out[2] = gray ? tuple[0] : tuple[2];
-        out[3] = alpha ? tuple[depth - 1] : 255;
+        out[0] = sample(0);
+        out[1] = gray ? sample(0) : sample(1);
+        out[2] = gray ? sample(0) : sample(2);
+        out[3] = alpha ? sample(depth - 1) : 255;
     }
     return image;
 }
@@ -142,6 +151,11 @@ std::array<uint8_t, 3> colourOf(const picture::Bitmap& picture, uint32_t value)
 RgbaImage readWithImageMagick(const std::string& path)
 {
     return parsePam(runAndCapture("convert " + shellQuoted(path) + " -depth 8 pam:- 2>/dev/null"));
+}
+
+RgbaImage pamPrintedBy(const std::string& command)
+{
+    return parsePam(runAndCapture(command));
 }
 
 RgbaImage readWithImageMagick(std::span<const uint8_t> bytes, const std::string& extension)

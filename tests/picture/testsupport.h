@@ -48,6 +48,10 @@ RgbaImage readWithImageMagick(const std::string& path);
 // The same for bytes in memory, handed to ImageMagick as a file of that extension.
 RgbaImage readWithImageMagick(std::span<const uint8_t> bytes, const std::string& extension);
 
+// The picture a shell command prints as PAM (1 to 4 channels, maxval 255,
+// or 65535 rounded to the nearest 8-bit level).
+RgbaImage pamPrintedBy(const std::string& command);
+
 // The colours a picture shows, opaque: palette indices looked up (black past
 // the end of the table); 16 bits as 5-5-5 and 32 bits as 8-8-8 without masks;
 // mask channels of n bits scaled to 8 bits as round(value * 255 / (2^n - 1)).

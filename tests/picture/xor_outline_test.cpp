@@ -5,7 +5,7 @@
 #include "TestPictures.h"
 #include "picture/XorOutline.h"
 
-using picture::Rect;
+using picture::FrameRect;
 using testpictures::allLayouts;
 using testpictures::bytesOf;
 using testpictures::makePicture;
@@ -16,7 +16,7 @@ namespace {
 // How many of the four strokes of the frame's outline cover (x, y): a stroke
 // along a row y0 from column a to column b covers columns min - 2 ... max + 1
 // and rows y0 - 2 ... y0 + 1, an upright stroke likewise.
-int strokesCovering(const Rect& f, int64_t x, int64_t y)
+int strokesCovering(const FrameRect& f, int64_t x, int64_t y)
 {
     auto along = [](int64_t v, int64_t a, int64_t b) { return v >= std::min(a, b) - 2 && v <= std::max(a, b) + 1; };
     auto across = [](int64_t v, int64_t c) { return v >= c - 2 && v <= c + 1; };
@@ -27,10 +27,10 @@ int strokesCovering(const Rect& f, int64_t x, int64_t y)
 bool insideAny(const picture::OutlineStrips& touched, int32_t x, int32_t y)
 {
     return std::any_of(touched.strips.begin(), touched.strips.end(),
-                       [&](const Rect& s) { return x >= s.Left && x < s.Right && y >= s.Top && y < s.Bottom; });
+                       [&](const picture::Area& s) { return x >= s.Left && x < s.Right && y >= s.Top && y < s.Bottom; });
 }
 
-const Rect frames[] = {
+const FrameRect frames[] = {
     {5, 4, 30, 18},        // inside
     {-3, -2, 20, 10},      // overhanging the top-left corner
     {20, 15, 60, 40},      // overhanging the bottom-right corner
@@ -54,7 +54,7 @@ TEST(XorOutline, PenIsYellowInEveryLayout)
 TEST(XorOutline, EachPixelIsInvertedOncePerStrokeCoveringIt)
 {
     for (const auto& layout : allLayouts()) {
-        for (const Rect& frame : frames) {
+        for (const FrameRect& frame : frames) {
             auto picture = makePicture(layout, 37, 23);
             auto before = makePicture(layout, 37, 23);
             auto touched = picture::drawOutline(picture, frame);
@@ -69,7 +69,7 @@ TEST(XorOutline, EachPixelIsInvertedOncePerStrokeCoveringIt)
                         EXPECT_TRUE(insideAny(touched, x, y)) << layout.name << " " << x << "," << y;
                     }
                 }
-            if (frame == Rect{5, 4, 30, 18} && layout.yellow != 0) {
+            if (frame == FrameRect{5, 4, 30, 18} && layout.yellow != 0) {
                 EXPECT_GT(changed, 100) << layout.name;
             }
         }
@@ -79,11 +79,11 @@ TEST(XorOutline, EachPixelIsInvertedOncePerStrokeCoveringIt)
 TEST(XorOutline, DrawnTwiceLeavesEveryByteAsItWas)
 {
     for (const auto& layout : allLayouts()) {
-        for (const Rect& frame : frames) {
+        for (const FrameRect& frame : frames) {
             auto picture = makePicture(layout, 37, 23);
             auto original = bytesOf(picture);
             picture::drawOutline(picture, frame);
-            if (frame == Rect{5, 4, 30, 18} && layout.yellow != 0) {
+            if (frame == FrameRect{5, 4, 30, 18} && layout.yellow != 0) {
                 EXPECT_NE(bytesOf(picture), original) << layout.name;
             }
             picture::drawOutline(picture, frame);
@@ -105,10 +105,10 @@ TEST(XorOutline, StripsAreClippedToThePicture)
 {
     auto picture = makePicture(allLayouts()[7], 37, 23);
     auto touched = picture::drawOutline(picture, {-3, -2, 20, 10});
-    EXPECT_EQ(touched.strips[0], (Rect{0, 0, 0, 0}));    // the top stroke, rows -4..-1: nothing left
-    EXPECT_EQ(touched.strips[1], (Rect{18, 0, 22, 12})); // right side
-    EXPECT_EQ(touched.strips[2], (Rect{0, 8, 22, 12}));  // bottom
-    EXPECT_EQ(touched.strips[3], (Rect{0, 0, 0, 0}));    // left side, columns -5..-2
+    EXPECT_EQ(touched.strips[0], (picture::Area{0, 0, 0, 0}));    // the top stroke, rows -4..-1: nothing left
+    EXPECT_EQ(touched.strips[1], (picture::Area{18, 0, 22, 12})); // right side
+    EXPECT_EQ(touched.strips[2], (picture::Area{0, 8, 22, 12}));  // bottom
+    EXPECT_EQ(touched.strips[3], (picture::Area{0, 0, 0, 0}));    // left side, columns -5..-2
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include "picture/Rect.h"
 
 namespace picture {
-inline void PrintTo(const Rect& r, std::ostream* out)
+inline void PrintTo(const FrameRect& r, std::ostream* out)
 {
     *out << "(" << r.Left << ", " << r.Top << ")-(" << r.Right << ", " << r.Bottom << ")";
 }
@@ -44,11 +44,7 @@ inline TMDIChild* documentWith(TMainForm& form, const QString& name, picture::Bi
 {
     form.NewChild(name);
     TMDIChild* doc = form.ActiveMDIChild();
-    const int width = bitmap.width(), height = bitmap.height();
-    doc->setPicture(std::move(bitmap));
-    doc->setClientSize(width, height);
-    doc->Frame.Zoom = 100;
-    form.ShowZoomIndicator(100);
+    form.showNewPicture(*doc, std::move(bitmap));
     return doc;
 }
 
@@ -56,7 +52,7 @@ inline TMDIChild* documentWith(TMainForm& form, const QString& name, picture::Bi
 // strokes, each covering from 2 before its lower end to 1 past its upper end
 // along it and from 2 before to 1 past its line across it, each inverting red
 // and green of every pixel it covers once.
-inline picture::Bitmap withOutline(const picture::Bitmap& original, const picture::Rect& f)
+inline picture::Bitmap withOutline(const picture::Bitmap& original, const picture::FrameRect& f)
 {
     picture::Bitmap out = original.clone();
     auto stroke = [&](int64_t x0, int64_t x1, int64_t y0, int64_t y1) {

@@ -11,7 +11,6 @@
 
 #include "MainFormFixture.h"
 #include "picture/Bitmap.h"
-#include "picture/FrameDrawing.h"
 #include "picture/Rect.h"
 
 class TransferFixture : public MainFormFixture {
@@ -47,10 +46,7 @@ public:
     {
         form->NewChild(name);
         TMDIChild* doc = form->ActiveMDIChild();
-        doc->setPicture(std::move(picture));
-        doc->setClientSize(doc->Picture.width(), doc->Picture.height());
-        doc->Frame.Zoom = 100;
-        form->ShowZoomIndicator(100);
+        form->showNewPicture(*doc, std::move(picture));
         return doc;
     }
 
@@ -61,12 +57,12 @@ public:
         form->runGuarded([&] { (form.get()->*command)(); });
     }
 
-    // Places the frame (inclusive corners) and draws it, as a preset and a drag do.
-    static void placeFrame(TMDIChild* doc, const picture::Rect& selection)
+    // Places the frame and draws it, as a preset of its size and a drag do.
+    static void placeFrame(TMDIChild* doc, const picture::FrameRect& selection)
     {
-        picture::MoveFrame(doc->Frame, doc->Picture, selection);
-        doc->Frame.HasSelection = true;
-        doc->Image1->pictureChanged();
+        const picture::Area size = picture::enclosedArea(selection);
+        doc->SetPresetArea(size.width(), size.height());
+        doc->MoveFrame(selection);
     }
 
     // Every pixel byte of the picture, row padding left out.

@@ -18,7 +18,7 @@
 namespace {
 
 using picture::Bitmap;
-using picture::Rect;
+using picture::FrameRect;
 
 const QRgb white = qRgb(255, 255, 255);
 
@@ -31,7 +31,7 @@ int channelDistance(QRgb a, QRgb b)
 
 // The pattern as a framed copy must hold it: picture pixels under the frame,
 // white where the frame reaches past the picture.
-auto framedPattern(const Bitmap& picture, const Rect& frame)
+auto framedPattern(const Bitmap& picture, const FrameRect& frame)
 {
     return [width = picture.width(), height = picture.height(), frame](int x, int y) {
         int px = frame.Left + x;
@@ -45,7 +45,7 @@ TEST_F(ClipboardCommands, CopyWithAFrameGivesExactlyTheFramedPixelsAndShowsTheFr
 {
     struct Case {
         int pictureWidth, pictureHeight;
-        Rect frame;
+        FrameRect frame;
         int width, height;
     };
     const Case cases[] = {
@@ -58,18 +58,18 @@ TEST_F(ClipboardCommands, CopyWithAFrameGivesExactlyTheFramedPixelsAndShowsTheFr
         SCOPED_TRACE(c.width);
         TMDIChild* doc = showPicture(patterned(c.pictureWidth, c.pictureHeight));
         placeFrame(doc, c.frame);
-        const std::vector<uint8_t> shown = pixelBytes(doc->Picture);
+        const std::vector<uint8_t> shown = pixelBytes(doc->Picture());
         putTextOnClipboard(QStringLiteral("earlier text"));
 
         run(&TMainForm::CopyItemClick);
 
         QImage copied = clipboardImage();
         ASSERT_EQ(copied.size(), QSize(c.width, c.height));
-        EXPECT_EQ(firstDifference(copied, framedPattern(doc->Picture, c.frame)), "");
+        EXPECT_EQ(firstDifference(copied, framedPattern(doc->Picture(), c.frame)), "");
         EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasText()) << "the clipboard was not emptied";
-        EXPECT_EQ(pixelBytes(doc->Picture), shown) << "the frame is not shown again as it was";
-        EXPECT_TRUE(doc->Frame.HasSelection);
-        EXPECT_EQ(doc->Frame.Selection, c.frame);
+        EXPECT_EQ(pixelBytes(doc->Picture()), shown) << "the frame is not shown again as it was";
+        EXPECT_TRUE(doc->Frame().HasSelection);
+        EXPECT_EQ(doc->Frame().Selection, c.frame);
         EXPECT_TRUE(fake.errors.empty());
         doc->close();
         settle();
@@ -81,10 +81,7 @@ TEST_F(ClipboardCommands, CopyTakesPicturePixelsWhateverTheZoom)
     for (int zoom : {100, 50, 25}) {
         SCOPED_TRACE(zoom);
         TMDIChild* doc = showPicture(patterned(400, 300));
-        auto shown = picture::displaySize(zoom, {400, 300});
-        doc->setClientSize(shown->width, shown->height);
-        doc->Frame.Zoom = zoom;
-        form->ShowZoomIndicator(zoom);
+        form->setZoom(*doc, zoom);
         form->CopyItem->setEnabled(true);  // as it is with a document open
 
         form->CopyBtn->click();
@@ -92,12 +89,12 @@ TEST_F(ClipboardCommands, CopyTakesPicturePixelsWhateverTheZoom)
         ASSERT_EQ(whole.size(), QSize(400, 300));
         EXPECT_EQ(firstDifference(whole, patternColour), "");
 
-        const Rect frame{30, 40, 30 + 319, 40 + 239};
+        const FrameRect frame{30, 40, 30 + 319, 40 + 239};
         placeFrame(doc, frame);
         form->CopyBtn->click();
         QImage framed = clipboardImage();
         ASSERT_EQ(framed.size(), QSize(320, 240));
-        EXPECT_EQ(firstDifference(framed, framedPattern(doc->Picture, frame)), "");
+        EXPECT_EQ(firstDifference(framed, framedPattern(doc->Picture(), frame)), "");
         doc->close();
         settle();
     }
@@ -121,12 +118,12 @@ TEST_F(ClipboardCommands, EveryPixelLayoutCopies)
         {"g/rgb24.bmp", "rgb24.png", 0},       {"g/rgb32.bmp", "rgb24.png", 0},
         {"g/rgb32bf.bmp", "rgb24.png", 0},     {"q/rgb32-7187.bmp", "rgb32-7187.png", 1},
     };
-    const Rect frame{-5, 10, 99, 69};  // reaches past the left and bottom edges: white there
+    const FrameRect frame{-5, 10, 99, 69};  // reaches past the left and bottom edges: white there
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         TMDIChild* doc = showPicture(picture::loadBmpFile(std::string(PICTRIM_TESTDATA) + "/bmpsuite/" + c.file));
         placeFrame(doc, frame);
-        const std::vector<uint8_t> shown = pixelBytes(doc->Picture);
+        const std::vector<uint8_t> shown = pixelBytes(doc->Picture());
         const QImage ref(QString::fromStdString(std::string(PICTRIM_TESTDATA) + "/bmpsuite/ref/" + c.ref));
         ASSERT_FALSE(ref.isNull());
 
@@ -140,12 +137,12 @@ TEST_F(ClipboardCommands, EveryPixelLayoutCopies)
                 QRgb wanted = x < 5 || y + 10 >= ref.height() ? white : ref.pixel(x - 5, y + 10);
                 ASSERT_LE(channelDistance(seen, wanted), c.tolerance) << "at (" << x << ", " << y << ")";
             }
-        EXPECT_EQ(pixelBytes(doc->Picture), shown);
+        EXPECT_EQ(pixelBytes(doc->Picture()), shown);
 
         run(&TMainForm::mS1Click);
         ASSERT_TRUE(fake.errors.empty()) << fake.errors.front().toStdString();
         EXPECT_EQ(clipboardImage().size(), QSize(105, 64));
-        EXPECT_EQ(pixelBytes(doc->Picture), shown);
+        EXPECT_EQ(pixelBytes(doc->Picture()), shown);
         doc->close();
         settle();
     }
@@ -159,17 +156,17 @@ TEST_F(ClipboardCommands, ACopyThatCannotBeMadeShowsTheErrorAndDrawsTheFrameBack
     struct Case {
         const char* what;
         int pictureWidth, pictureHeight;
-        std::optional<Rect> frame;
+        std::optional<FrameRect> frame;
         Command command;
         QString message;
     };
-    const Rect tooWide{-40000, 10, 40000, 20};  // 80001 pixels wide: more than a picture may have
+    const FrameRect tooWide{-40000, 10, 40000, 20};  // 80001 pixels wide: more than a picture may have
     const Case cases[] = {
         {"too wide, copy", 300, 200, tooWide, &TMainForm::CopyItemClick, invalid},
         {"too wide, to 5:4", 300, 200, tooWide, &TMainForm::mS1Click, invalid},
         {"too wide, to 4:3", 300, 200, tooWide, &TMainForm::mS2Click, invalid},
         // One row shrunk to 4:3 leaves no row at all.
-        {"one-row frame, to 4:3", 300, 200, Rect{10, 20, 649, 20}, &TMainForm::mS2Click, empty},
+        {"one-row frame, to 4:3", 300, 200, FrameRect{10, 20, 649, 20}, &TMainForm::mS2Click, empty},
         {"one-row picture, to 4:3", 7, 1, std::nullopt, &TMainForm::mS2Click, empty},
     };
     for (const Case& c : cases) {
@@ -177,12 +174,12 @@ TEST_F(ClipboardCommands, ACopyThatCannotBeMadeShowsTheErrorAndDrawsTheFrameBack
         TMDIChild* doc = showPicture(patterned(c.pictureWidth, c.pictureHeight));
         if (c.frame)
             placeFrame(doc, *c.frame);
-        const std::vector<uint8_t> shown = pixelBytes(doc->Picture);
+        const std::vector<uint8_t> shown = pixelBytes(doc->Picture());
         putTextOnClipboard(QStringLiteral("kept"));
         fake.errors.clear();
         run(c.command);
         EXPECT_EQ(fake.errors, std::vector<QString>{c.message});
-        EXPECT_EQ(pixelBytes(doc->Picture), shown) << "the frame was not drawn back";
+        EXPECT_EQ(pixelBytes(doc->Picture()), shown) << "the frame was not drawn back";
         EXPECT_EQ(clipboardText(), QStringLiteral("kept"));
         doc->close();
         settle();
@@ -192,7 +189,7 @@ TEST_F(ClipboardCommands, ACopyThatCannotBeMadeShowsTheErrorAndDrawsTheFrameBack
 TEST_F(ClipboardCommands, PasteOpensTheCopyAsANewImageAt100Percent)
 {
     TMDIChild* source = showPicture(patterned(640, 480));
-    const Rect frame{100, 50, 419, 289};
+    const FrameRect frame{100, 50, 419, 289};
     placeFrame(source, frame);
     run(&TMainForm::CopyItemClick);
     form->mWP->setEnabled(true);
@@ -203,13 +200,13 @@ TEST_F(ClipboardCommands, PasteOpensTheCopyAsANewImageAt100Percent)
     ASSERT_NE(pasted, source);
     EXPECT_EQ(form->MDIChildCount(), 2);
     EXPECT_EQ(pasted->windowTitle(), QStringLiteral("New Image"));
-    EXPECT_EQ(pasted->Picture.bitsPerPixel(), 24);
-    EXPECT_TRUE(pasted->Picture.palette.empty());
-    ASSERT_EQ(QSize(pasted->Picture.width(), pasted->Picture.height()), QSize(320, 240));
-    EXPECT_EQ(firstDifference(platform::toClipboardImage(pasted->Picture), framedPattern(source->Picture, frame)), "");
+    EXPECT_EQ(pasted->Picture().bitsPerPixel(), 24);
+    EXPECT_TRUE(pasted->Picture().palette.empty());
+    ASSERT_EQ(QSize(pasted->Picture().width(), pasted->Picture().height()), QSize(320, 240));
+    EXPECT_EQ(firstDifference(platform::toClipboardImage(pasted->Picture()), framedPattern(source->Picture(), frame)), "");
     EXPECT_EQ(pasted->clientSize(), QSize(320, 240));
-    EXPECT_EQ(pasted->Frame.Zoom, 100);
-    EXPECT_FALSE(pasted->Frame.HasSelection);
+    EXPECT_EQ(pasted->Zoom(), 100);
+    EXPECT_FALSE(pasted->Frame().HasSelection);
     EXPECT_EQ(form->StaticText1->text(), QStringLiteral("100%"));
     EXPECT_FALSE(form->mWP->isEnabled());
     EXPECT_FALSE(form->mTile->isEnabled());
@@ -222,7 +219,7 @@ TEST_F(ClipboardCommands, PasteOpensTheCopyAsANewImageAt100Percent)
     TMDIChild* second = form->ActiveMDIChild();
     EXPECT_NE(second, pasted);
     EXPECT_EQ(second->windowTitle(), QStringLiteral("New Image"));
-    EXPECT_EQ(pixelBytes(second->Picture), pixelBytes(pasted->Picture));
+    EXPECT_EQ(pixelBytes(second->Picture()), pixelBytes(pasted->Picture()));
 }
 
 TEST_F(ClipboardCommands, APictureThatCannotBeTakenInLeavesTheNewWindowEmpty)
@@ -233,8 +230,8 @@ TEST_F(ClipboardCommands, APictureThatCannotBeTakenInLeavesTheNewWindowEmpty)
     ASSERT_EQ(form->MDIChildCount(), 1);
     TMDIChild* doc = form->ActiveMDIChild();
     EXPECT_EQ(doc->windowTitle(), QStringLiteral("New Image"));
-    EXPECT_TRUE(doc->Picture.empty());
-    EXPECT_EQ(doc->Frame.Zoom, 0);
+    EXPECT_TRUE(doc->Picture().empty());
+    EXPECT_EQ(doc->Zoom(), 0);
     EXPECT_EQ(form->StaticText1->text(), QString());
 }
 
@@ -284,7 +281,7 @@ TEST_F(ClipboardCommands, PictureDataThatCannotBeTakenInOpensAnEmptyWindowAndSay
         ASSERT_EQ(form->MDIChildCount(), 1);
         TMDIChild* doc = form->ActiveMDIChild();
         EXPECT_EQ(doc->windowTitle(), QStringLiteral("New Image"));
-        EXPECT_TRUE(doc->Picture.empty());
+        EXPECT_TRUE(doc->Picture().empty());
         doc->close();
         settle();
         fake.errors.clear();
@@ -308,11 +305,11 @@ TEST_F(ClipboardCommands, ALargePictureFromAnotherProgramIsPasted)
     ASSERT_TRUE(fake.errors.empty()) << fake.errors.front().toStdString();
     TMDIChild* doc = form->ActiveMDIChild();
     ASSERT_NE(doc, nullptr);
-    ASSERT_EQ(doc->Picture.width(), 6000);
-    ASSERT_EQ(doc->Picture.height(), 6000);
-    const uint8_t* last = doc->Picture.row(5999) + 3 * 5999;
+    ASSERT_EQ(doc->Picture().width(), 6000);
+    ASSERT_EQ(doc->Picture().height(), 6000);
+    const uint8_t* last = doc->Picture().row(5999) + 3 * 5999;
     EXPECT_EQ((std::vector<int>{last[0], last[1], last[2]}), (std::vector<int>{3, 2, 1}));
-    const uint8_t* first = doc->Picture.row(0);
+    const uint8_t* first = doc->Picture().row(0);
     EXPECT_EQ((std::vector<int>{first[0], first[1], first[2]}), (std::vector<int>{30, 200, 10}));
 }
 
@@ -327,7 +324,7 @@ TEST_F(ClipboardCommands, PasteLaysAPictureWithTransparencyOnWhite)
     run(&TMainForm::PasteItemClick);
     TMDIChild* pasted = form->ActiveMDIChild();
     ASSERT_NE(pasted, nullptr);
-    QImage seen = platform::toClipboardImage(pasted->Picture);
+    QImage seen = platform::toClipboardImage(pasted->Picture());
     EXPECT_EQ(seen.pixel(0, 0), qRgb(0, 0, 255));
     EXPECT_EQ(seen.pixel(1, 0), white);
     EXPECT_EQ(seen.pixel(2, 1), qRgb(255, 127, 127));
@@ -378,8 +375,8 @@ TEST_F(ClipboardCommands, AnEightBitPictureCopiesInItsColours)
     ASSERT_EQ(framed.size(), QSize(32, 24));
     EXPECT_EQ(firstDifference(framed, [&](int x, int y) { return colour(x + 8, y + 4); }), "");
 
-    picture::DrawFrame(doc->Frame, doc->Picture);
-    EXPECT_EQ(pixelBytes(doc->Picture), pixelBytes(original)) << "the frame did not come off cleanly";
+    doc->DrawFrame();
+    EXPECT_EQ(pixelBytes(doc->Picture()), pixelBytes(original)) << "the frame did not come off cleanly";
 }
 
 // Which row of the framed region (0 at the top) each row of a stretched copy
@@ -429,16 +426,16 @@ TEST_F(ClipboardCommands, SpecialCopiesStretchTheHeightAroundTheErasedFrame)
     EXPECT_TRUE(form->mS1->isVisible());
     EXPECT_FALSE(form->mS2->isVisible());
 
-    const Rect frame{100, 40, 1123, 807};  // 1024 x 768
+    const FrameRect frame{100, 40, 1123, 807};  // 1024 x 768
     placeFrame(doc, frame);
-    const std::vector<uint8_t> shown = pixelBytes(doc->Picture);
+    const std::vector<uint8_t> shown = pixelBytes(doc->Picture());
     putTextOnClipboard(QStringLiteral("earlier"));
     run(&TMainForm::mS1Click);
     QImage grown = clipboardImage();
     ASSERT_EQ(grown.size(), QSize(1024, 819));
     EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasText());
-    EXPECT_TRUE(eachRowOnceOrTwiceInOrder(regionRowsHeld(grown, 768, framedPattern(doc->Picture, frame)), 768));
-    EXPECT_EQ(pixelBytes(doc->Picture), shown);
+    EXPECT_TRUE(eachRowOnceOrTwiceInOrder(regionRowsHeld(grown, 768, framedPattern(doc->Picture(), frame)), 768));
+    EXPECT_EQ(pixelBytes(doc->Picture()), shown);
 
     placeFrame(doc, {0, 0, 1279, 1023});
     run(&TMainForm::mS2Click);
@@ -449,8 +446,7 @@ TEST_F(ClipboardCommands, SpecialCopiesStretchTheHeightAroundTheErasedFrame)
 TEST_F(ClipboardCommands, SpecialCopyWithoutAFrameTakesTheWholePictureAtAnyZoom)
 {
     TMDIChild* doc = showPicture(patterned(160, 120));
-    doc->Frame.Zoom = 25;
-    doc->setClientSize(40, 30);
+    form->setZoom(*doc, 25);
     run(&TMainForm::mS1Click);
     QImage grown = clipboardImage();
     ASSERT_EQ(grown.size(), QSize(160, 128));
@@ -460,24 +456,24 @@ TEST_F(ClipboardCommands, SpecialCopyWithoutAFrameTakesTheWholePictureAtAnyZoom)
 TEST_F(ClipboardCommands, SpecialCopyOfAFrameLargerThanThePictureIsWhiteAroundIt)
 {
     TMDIChild* doc = showPicture(patterned(800, 600));
-    const Rect frame{-112, -84, 911, 683};
+    const FrameRect frame{-112, -84, 911, 683};
     placeFrame(doc, frame);
     run(&TMainForm::mS1Click);
     QImage grown = clipboardImage();
     ASSERT_EQ(grown.size(), QSize(1024, 819));
-    EXPECT_TRUE(eachRowOnceOrTwiceInOrder(regionRowsHeld(grown, 768, framedPattern(doc->Picture, frame)), 768));
+    EXPECT_TRUE(eachRowOnceOrTwiceInOrder(regionRowsHeld(grown, 768, framedPattern(doc->Picture(), frame)), 768));
 }
 
 TEST_F(ClipboardCommands, CutIsHiddenAndDoesNothing)
 {
     TMDIChild* doc = showPicture(patterned(50, 40));
     placeFrame(doc, {1, 1, 20, 20});
-    const std::vector<uint8_t> shown = pixelBytes(doc->Picture);
+    const std::vector<uint8_t> shown = pixelBytes(doc->Picture());
     putTextOnClipboard(QStringLiteral("kept"));
     EXPECT_FALSE(form->CutItem->isVisible());
     run(&TMainForm::CutItemClick);
     EXPECT_EQ(clipboardText(), QStringLiteral("kept"));
-    EXPECT_EQ(pixelBytes(doc->Picture), shown);
+    EXPECT_EQ(pixelBytes(doc->Picture()), shown);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 
 namespace {
 
-using picture::Rect;
+using picture::FrameRect;
 using testdoc::samePixels;
 using testdoc::withOutline;
 
@@ -49,10 +49,10 @@ protected:
 
     // The frame is where expected, and the picture is the original with that
     // frame's outline and nothing else.
-    void expectFrame(const Rect& expected)
+    void expectFrame(const FrameRect& expected)
     {
-        EXPECT_EQ(doc->Frame.Selection, expected);
-        EXPECT_TRUE(samePixels(doc->Picture, withOutline(original, expected)));
+        EXPECT_EQ(doc->Frame().Selection, expected);
+        EXPECT_TRUE(samePixels(doc->Picture(), withOutline(original, expected)));
     }
 
     picture::Bitmap original;
@@ -62,7 +62,7 @@ protected:
 struct PresetRow {
     const char* what;
     std::function<void(TMainForm&)> choose;
-    Rect placed;  // on a 1600 x 1200 picture
+    FrameRect placed;  // on a 1600 x 1200 picture
 };
 
 void trigger(QAction* TMainForm::*item, TMainForm& form)
@@ -106,10 +106,10 @@ TEST_F(FrameDrag, EveryPresetCentresItsFrameAndLeavesNoTraceOfTheLastOne)
     for (const PresetRow& row : presets) {
         SCOPED_TRACE(row.what);
         row.choose(*form);
-        EXPECT_TRUE(doc->Frame.HasSelection);
+        EXPECT_TRUE(doc->Frame().HasSelection);
         expectFrame(row.placed);
     }
-    EXPECT_TRUE(testdoc::viewShows(view(), doc->Picture, 1));
+    EXPECT_TRUE(testdoc::viewShows(view(), doc->Picture(), 1));
 
     // After a drag the same preset puts the frame back in the middle.
     drag(Qt::LeftButton, {300, 300}, {-37, 52});
@@ -137,7 +137,7 @@ TEST_F(FrameDrag, LeftDragFollowsThePointerAndLeavesAnEdgeAtOnce)
     form->A1024->trigger();
     drag(Qt::LeftButton, {200, 150}, {400, 300});
     expectFrame({576, 432, 1599, 1199});
-    EXPECT_TRUE(testdoc::viewShows(view(), doc->Picture, 1));
+    EXPECT_TRUE(testdoc::viewShows(view(), doc->Picture(), 1));
 }
 
 TEST_F(FrameDrag, LeftDragGoesOnOutsideTheViewAndStaysInside)
@@ -150,7 +150,7 @@ TEST_F(FrameDrag, LeftDragGoesOnOutsideTheViewAndStaysInside)
     move({-400, -300});
     expectFrame({0, 0, 1023, 767});
     release(Qt::LeftButton, {-400, -300});
-    EXPECT_FALSE(doc->Frame.Moving);
+    EXPECT_FALSE(doc->Frame().Moving);
 }
 
 TEST_F(FrameDrag, RightDragResizesAtThePresetsShapeWithinThePicture)
@@ -159,7 +159,7 @@ TEST_F(FrameDrag, RightDragResizesAtThePresetsShapeWithinThePicture)
     const struct {
         QAction* TMainForm::*preset;
         int motion;
-        Rect resized;
+        FrameRect resized;
     } cases[] = {
         {&TMainForm::A1024, 10, {288, 216, 1321, 990}},
         {&TMainForm::A1024, 1000, {288, 216, 1599, 1199}},  // the right edge reached, the height following
@@ -189,7 +189,7 @@ TEST_F(FrameDrag, RightDragResizesAtThePresetsShapeWithinThePicture)
     drag(Qt::LeftButton, {500, 500}, {0, 84});
     drag(Qt::RightButton, {300, 300}, {1000, 0});
     expectFrame({288, 300, 1486, 1199});
-    EXPECT_TRUE(testdoc::viewShows(view(), doc->Picture, 1));
+    EXPECT_TRUE(testdoc::viewShows(view(), doc->Picture(), 1));
 }
 
 TEST_F(FrameDrag, BothButtonsMoveThenResizeAndEitherReleaseEndsBoth)
@@ -205,8 +205,8 @@ TEST_F(FrameDrag, BothButtonsMoveThenResizeAndEitherReleaseEndsBoth)
             move({410, 403});
             expectFrame({650, 363, 969, 841});  // moved, then one row shorter from the width
             release(released, {410, 403});
-            EXPECT_FALSE(doc->Frame.Moving);
-            EXPECT_FALSE(doc->Frame.Resizing);
+            EXPECT_FALSE(doc->Frame().Moving);
+            EXPECT_FALSE(doc->Frame().Resizing);
             move({450, 450});  // the other button still held: nothing moves
             expectFrame({650, 363, 969, 841});
             release(released == Qt::LeftButton ? Qt::RightButton : Qt::LeftButton, {450, 450});
@@ -219,7 +219,7 @@ TEST_F(FrameDrag, FrameLargerThanThePictureMovesWithoutLimit)
     open(800, 600);
     form->A1024->trigger();
     expectFrame({-112, -84, 911, 683});
-    EXPECT_TRUE(samePixels(doc->Picture, original));  // every stroke lies outside
+    EXPECT_TRUE(samePixels(doc->Picture(), original));  // every stroke lies outside
 
     drag(Qt::LeftButton, {300, 300}, {-500, 700});
     expectFrame({-612, 616, 411, 1383});
@@ -251,14 +251,14 @@ TEST_F(FrameDrag, ReducedViewConvertsPointerMotionToPicturePixels)
     expectFrame({294, 212, 1317, 979});
     drag(Qt::RightButton, {300, 100}, {-10, 5});
     expectFrame({294, 212, 1297, 964});
-    EXPECT_TRUE(testdoc::viewShows(view(), doc->Picture, 2));
+    EXPECT_TRUE(testdoc::viewShows(view(), doc->Picture(), 2));
 
     form->A1024->trigger();
     form->mSmallClick();
     QCoreApplication::processEvents();
     drag(Qt::LeftButton, {100, 100}, {3, -2});
     expectFrame({300, 208, 1323, 975});
-    EXPECT_TRUE(testdoc::viewShows(view(), doc->Picture, 4));
+    EXPECT_TRUE(testdoc::viewShows(view(), doc->Picture(), 4));
 }
 
 // The right button does not hold the pointer: outside the view its motion is
@@ -275,7 +275,7 @@ TEST_F(FrameDrag, RightDragIsNotSeenOutsideTheViewAndEndsOnAnyRelease)
     expectFrame({288, 216, 1331, 998});
     move({1800, 300});
     release(Qt::RightButton, {1800, 300});
-    EXPECT_FALSE(doc->Frame.Resizing);
+    EXPECT_FALSE(doc->Frame().Resizing);
     hover({1400, 300});  // no button held: nothing resizes
     expectFrame({288, 216, 1331, 998});
 
@@ -297,8 +297,8 @@ TEST_F(FrameDrag, NoFrameNoZoomOrMiddleButtonMeansNoDrag)
     open(400, 300);
     drag(Qt::LeftButton, {100, 100}, {20, 20});
     drag(Qt::RightButton, {100, 100}, {20, 20});
-    EXPECT_FALSE(doc->Frame.HasSelection);
-    EXPECT_TRUE(samePixels(doc->Picture, original));
+    EXPECT_FALSE(doc->Frame().HasSelection);
+    EXPECT_TRUE(samePixels(doc->Picture(), original));
 
     form->A640->trigger();
     drag(Qt::MiddleButton, {100, 100}, {20, 20});
@@ -308,11 +308,11 @@ TEST_F(FrameDrag, NoFrameNoZoomOrMiddleButtonMeansNoDrag)
     form->NewChild(QStringLiteral("NONAME2"));
     TMDIChild* empty = form->ActiveMDIChild();
     form->B320->trigger();
-    EXPECT_EQ(empty->Frame.Selection, (Rect{-160, -240, 159, 239}));
+    EXPECT_EQ(empty->Frame().Selection, (FrameRect{-160, -240, 159, 239}));
     QTest::mousePress(empty->Image1, Qt::LeftButton, {}, {50, 50});
     QTest::mouseMove(empty->Image1, {80, 90});
     QTest::mouseRelease(empty->Image1, Qt::LeftButton, {}, {80, 90});
-    EXPECT_EQ(empty->Frame.Selection, (Rect{-160, -240, 159, 239}));
+    EXPECT_EQ(empty->Frame().Selection, (FrameRect{-160, -240, 159, 239}));
 }
 
 // A drag step repaints the strips the old and the new outline cover, not
@@ -345,14 +345,14 @@ TEST_F(FrameDrag, DragStepRepaintsOnlyTheOutlinesStrips)
         QCoreApplication::processEvents();
         view()->removeEventFilter(&spy);
 
-        const Rect moved{80 + 4 * scale, 60 + 4 * scale, 719 + 4 * scale, 539 + 4 * scale};
+        const FrameRect moved{80 + 4 * scale, 60 + 4 * scale, 719 + 4 * scale, 539 + 4 * scale};
         expectFrame(moved);
         auto shown = [scale](int x, int y) { return QPoint(x / scale, y / scale); };
         EXPECT_TRUE(painted.contains(shown(80, 300)));           // the old left side
         EXPECT_TRUE(painted.contains(shown(moved.Right, 300)));  // the new right side
         EXPECT_FALSE(painted.contains(shown(400, 300)));         // the middle
         EXPECT_FALSE(painted.contains(shown(20, 20)));           // outside the frame
-        EXPECT_TRUE(testdoc::viewShows(view(), doc->Picture, scale));
+        EXPECT_TRUE(testdoc::viewShows(view(), doc->Picture(), scale));
     }
 }
 
@@ -372,6 +372,6 @@ TEST_F(FrameDrag, PictureShownThroughACopyShowsTheFrameStepsToo)
 
     form->A640->trigger();
     drag(Qt::LeftButton, {300, 300}, {9, -7});
-    EXPECT_EQ(doc->Frame.Selection, (Rect{39, 13, 678, 492}));
-    EXPECT_TRUE(testdoc::viewShows(view(), picture::toDisplayFormat(doc->Picture), 1));
+    EXPECT_EQ(doc->Frame().Selection, (FrameRect{39, 13, 678, 492}));
+    EXPECT_TRUE(testdoc::viewShows(view(), picture::toDisplayFormat(doc->Picture()), 1));
 }

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <sys/stat.h>
@@ -71,7 +72,7 @@ protected:
 // The state a finished open leaves: the zoom indicator for 100 %.
 void expectShownAt100(TMainForm& form, TMDIChild& doc)
 {
-    EXPECT_EQ(doc.Frame.Zoom, 100);
+    EXPECT_EQ(doc.Zoom(), 100);
     EXPECT_EQ(form.StaticText1->text(), QStringLiteral("100%"));
     EXPECT_FALSE(form.mLarge->isEnabled());
     EXPECT_TRUE(form.mSmall->isEnabled());
@@ -85,7 +86,7 @@ TEST_F(OpenCommand, BitmapKeepsItsOwnFormatAndEnablesTheWallpaperItems)
     ASSERT_NE(doc, nullptr);
     EXPECT_TRUE(fake.errors.empty());
     EXPECT_EQ(doc->windowTitle(), paletteBmp);
-    EXPECT_EQ(doc->Picture.bitsPerPixel(), 8);
+    EXPECT_EQ(doc->Picture().bitsPerPixel(), 8);
     EXPECT_EQ(doc->clientSize(), QSize(227, 149));
     expectShownAt100(*form, *doc);
     EXPECT_TRUE(form->mWP->isEnabled());
@@ -101,7 +102,7 @@ TEST_F(OpenCommand, JpegComesIn24BitsAndLeavesTheWallpaperItemsAsTheyWere)
         TMDIChild* doc = open(colourJpeg);
         ASSERT_NE(doc, nullptr);
         EXPECT_TRUE(fake.errors.empty());
-        EXPECT_EQ(doc->Picture.bitsPerPixel(), 24);
+        EXPECT_EQ(doc->Picture().bitsPerPixel(), 24);
         EXPECT_EQ(doc->clientSize(), QSize(227, 149));
         expectShownAt100(*form, *doc);
         // The JPEG road leaves them alone; the new window's activation has
@@ -112,10 +113,10 @@ TEST_F(OpenCommand, JpegComesIn24BitsAndLeavesTheWallpaperItemsAsTheyWere)
 
     // Gray files as the display shows them: 24 bits, each pixel gray.
     TMDIChild* gray = open(grayJpeg);
-    ASSERT_EQ(gray->Picture.bitsPerPixel(), 24);
-    EXPECT_TRUE(gray->Picture.palette.empty());
-    const uint8_t* row = gray->Picture.row(gray->Picture.height() / 2);
-    for (int x = 0; x < gray->Picture.width(); ++x)
+    ASSERT_EQ(gray->Picture().bitsPerPixel(), 24);
+    EXPECT_TRUE(gray->Picture().palette.empty());
+    const uint8_t* row = gray->Picture().row(gray->Picture().height() / 2);
+    for (int x = 0; x < gray->Picture().width(); ++x)
         ASSERT_TRUE(row[3 * x] == row[3 * x + 1] && row[3 * x + 1] == row[3 * x + 2]) << x;
 }
 
@@ -148,10 +149,10 @@ TEST_F(OpenCommand, TheLastThreeCharactersOfTheNameChooseTheRoad)
         if (*c.error) {
             ASSERT_EQ(fake.errors.size(), 1u);
             EXPECT_EQ(fake.errors[0], u(c.error));
-            EXPECT_TRUE(doc->Picture.empty());
+            EXPECT_TRUE(doc->Picture().empty());
         } else {
             EXPECT_TRUE(fake.errors.empty());
-            EXPECT_EQ(doc->Picture.bitsPerPixel(), c.bitsPerPixel);
+            EXPECT_EQ(doc->Picture().bitsPerPixel(), c.bitsPerPixel);
         }
     }
 }
@@ -175,9 +176,9 @@ TEST_F(OpenCommand, EveryFailureLeavesItsOwnState)
         {"bitmap: not a bitmap", fileNamed("text.bmp", text), u("ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です."), false},
         {"bitmap: cut off in its headers", fileNamed("cut.bmp", bmpHeaderOnly), u("ｽﾄﾘｰﾑからの読み込みｴﾗｰ."), false},
         {"bitmap: ends in bmp, no extension", fileNamed("photobmp", text), u("拡張子 . の画像形式は処理できません."), false},
-        {"jpeg: extension not in the table", fileNamed("picture.gif", text), reported, true},
+        {"jpeg: extension not in the table", fileNamed("picture.pcx", text), reported, true},
         {"jpeg: no extension", fileNamed("picture", text), reported, true},
-        {"jpeg: unknown extension, no such file", missing + ".png", reported, true},
+        {"jpeg: unknown extension, no such file", missing + ".pcx", reported, true},
         {"jpeg: icon", fileNamed("picture.ico", text), reported, true},
         {"jpeg: metafile", fileNamed("picture.wmf", text), reported, true},
         {"jpeg: enhanced metafile", fileNamed("picture.emf", text), reported, true},
@@ -189,6 +190,9 @@ TEST_F(OpenCommand, EveryFailureLeavesItsOwnState)
         {"jpeg: a FIFO", fifoNamed("pipe.jpg"), u("ﾌｧｲﾙ ") + folder.filePath("pipe.jpg") + u(" は開けません."), false},
         {"jpeg: empty file", fileNamed("empty.jpg", QByteArray()),
          QStringLiteral("JPEG error #%1.").arg(JERR_INPUT_EMPTY), false},
+        {"png: not a PNG", fileNamed("text.PNG", text), u("ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です."), false},
+        {"gif: cut off in its header", fileNamed("cut.gif", "GIF89a"), u("ｽﾄﾘｰﾑからの読み込みｴﾗｰ."), false},
+        {"heic: cannot be opened", missing + ".heic", u("ﾌｧｲﾙ ") + missing + u(".heic は開けません."), false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -201,7 +205,7 @@ TEST_F(OpenCommand, EveryFailureLeavesItsOwnState)
         TMDIChild* doc = open(row.path);
         ASSERT_NE(doc, nullptr);
         EXPECT_EQ(doc->windowTitle(), row.path);
-        EXPECT_TRUE(doc->Picture.empty());
+        EXPECT_TRUE(doc->Picture().empty());
         // Set when the new window became active, from its caption alone.
         const bool bitmapName = row.path.endsWith(QStringLiteral("bmp"), Qt::CaseInsensitive);
         EXPECT_EQ(form->mWP->isEnabled(), bitmapName);
@@ -215,7 +219,7 @@ TEST_F(OpenCommand, EveryFailureLeavesItsOwnState)
             expectShownAt100(*form, *doc);
         } else {
             EXPECT_EQ(doc->clientSize(), QSize(451, 325));
-            EXPECT_EQ(doc->Frame.Zoom, 0);
+            EXPECT_EQ(doc->Zoom(), 0);
             EXPECT_TRUE(form->StaticText1->text().isEmpty());  // a window at Zoom 0 shows no scale
             EXPECT_TRUE(form->mLarge->isEnabled());
             EXPECT_TRUE(form->mSmall->isEnabled());
@@ -251,9 +255,43 @@ TEST_F(OpenCommand, TheClipboardIsNeverTouched)
 TEST_F(OpenCommand, TheDialogStartsOnTheThirdFilterEntry)
 {
     EXPECT_EQ(form->OpenDialog.FilterIndex, 3);
-    ASSERT_EQ(form->OpenDialog.filters.size(), 3u);
+    ASSERT_GE(form->OpenDialog.filters.size(), 3u);
     EXPECT_EQ(form->OpenDialog.filters[0].text, u("ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)"));
     EXPECT_EQ(form->OpenDialog.filters[1].text, u("JPEGﾌｧｲﾙ(*jpeg, *.jpg)"));
     EXPECT_EQ(form->OpenDialog.filters[2].text, u("すべての壁紙(*.bmp,*.jpeg.*.jpg)"));
     EXPECT_EQ(form->OpenDialog.filters[2].patterns, (QStringList{"*.BMP", "*.JPEG", "*.JPG"}));
+}
+
+TEST_F(OpenCommand, TheFourthFilterEntryListsTodaysPictureFiles)
+{
+    ASSERT_EQ(form->OpenDialog.filters.size(), 4u);
+    EXPECT_EQ(form->OpenDialog.filters[3].text, u("その他の画像(*.png;*.webp;*.tif;*.tiff;*.gif;*.heic;*.heif)"));
+    EXPECT_EQ(form->OpenDialog.filters[3].patterns,
+              (QStringList{"*.PNG", "*.WEBP", "*.TIF", "*.TIFF", "*.GIF", "*.HEIC", "*.HEIF"}));
+}
+
+// A PNG written by Qt opens with Qt's pixels, in its own palette, and leaves
+// the wallpaper items as the JPEG road does.
+TEST_F(OpenCommand, PngOpensThroughItsOwnReader)
+{
+    QImage written(37, 5, QImage::Format_Indexed8);
+    written.setColorTable({qRgb(10, 20, 30), qRgb(200, 100, 0), qRgb(0, 255, 7)});
+    for (int y = 0; y < written.height(); ++y)
+        for (int x = 0; x < written.width(); ++x)
+            written.setPixel(x, y, uint((x + y) % 3));
+    const QString path = folder.filePath(QStringLiteral("drawing.Png"));
+    ASSERT_TRUE(written.save(path, "PNG"));
+    TMDIChild* doc = open(path);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(fake.errors.empty());
+    EXPECT_EQ(doc->clientSize(), QSize(37, 5));
+    expectShownAt100(*form, *doc);
+    EXPECT_FALSE(form->mWP->isEnabled());
+    ASSERT_EQ(doc->Picture().bitsPerPixel(), 8);
+    for (int y = 0; y < written.height(); ++y) {
+        for (int x = 0; x < written.width(); ++x) {
+            const picture::PaletteEntry& shown = doc->Picture().palette.at(doc->Picture().row(y)[x]);
+            ASSERT_EQ(qRgb(shown.red, shown.green, shown.blue), written.pixel(x, y)) << x << "," << y;
+        }
+    }
 }

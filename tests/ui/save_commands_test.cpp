@@ -50,6 +50,7 @@ protected:
 
     static bool isBmp(const QByteArray& bytes) { return bytes.startsWith("BM"); }
     static bool isJpeg(const QByteArray& bytes) { return bytes.startsWith("\xFF\xD8\xFF"); }
+    static bool isPng(const QByteArray& bytes) { return bytes.startsWith("\x89PNG\r\n\x1A\n"); }
 
     // What cjpeg -quality 90 writes for the pattern: the same libjpeg
     // settings our JPEG files are written with.
@@ -85,22 +86,26 @@ protected:
 
 TEST_F(SaveCommands, SaveAsCompletesTheNameAndTheNameChoosesTheFormat)
 {
+    enum Format { Bmp, Jpeg, Png };
     struct Case {
         const char* typed;
-        int entry;  // 1 bitmap, 2 JPEG
+        int entry;  // 1 bitmap, 2 JPEG, 3 PNG
         const char* written;
-        bool bmp;
+        Format format;
     };
     const Case cases[] = {
-        {"photo", 1, "photo.bmp", true},
-        {"photo", 2, "photo.jpg", false},
-        {"photo.bmp", 2, "photo.bmp", true},
-        {"photo.png", 1, "photo.png", false},
-        {"photo.abcdefghijklmnopqrstuvwxyz", 1, "photo.abcdefghijklmnopqrstuvwxyz", false},
-        {"photo.", 1, "photo.", false},
-        {"my.pics/photo", 1, "my.pics/photo.bmp", true},
-        {"photobmp", 2, "photobmp.jpg", false},
-        {"photobmp", 1, "photobmp.bmp", true},
+        {"photo", 1, "photo.bmp", Bmp},
+        {"photo", 2, "photo.jpg", Jpeg},
+        {"photo", 3, "photo.png", Png},
+        {"photo.bmp", 2, "photo.bmp", Bmp},
+        {"photo.png", 1, "photo.png", Png},
+        {"photo.PNG", 2, "photo.PNG", Png},
+        {"photo.jpg", 3, "photo.jpg", Jpeg},
+        {"photo.abcdefghijklmnopqrstuvwxyz", 1, "photo.abcdefghijklmnopqrstuvwxyz", Jpeg},
+        {"photo.", 1, "photo.", Jpeg},
+        {"my.pics/photo", 1, "my.pics/photo.bmp", Bmp},
+        {"photobmp", 2, "photobmp.jpg", Jpeg},
+        {"photobmp", 1, "photobmp.bmp", Bmp},
     };
     QDir(folder.path()).mkdir("my.pics");
     for (const Case& c : cases) {
@@ -116,7 +121,10 @@ TEST_F(SaveCommands, SaveAsCompletesTheNameAndTheNameChoosesTheFormat)
         ASSERT_TRUE(fake.errors.empty()) << fake.errors.front().toStdString();
         EXPECT_EQ(filesInFolder(), QStringList{c.written});
         QByteArray bytes = contentsOf(pathIn(c.written));
-        EXPECT_TRUE(c.bmp ? isBmp(bytes) : isJpeg(bytes));
+        EXPECT_TRUE(c.format == Bmp ? isBmp(bytes) : c.format == Png ? isPng(bytes) : isJpeg(bytes));
+        if (c.format == Png) {  // lossless: Qt's reader sees the picture itself
+            EXPECT_EQ(firstDifference(QImage::fromData(bytes, "PNG"), patternColour), "");
+        }
         EXPECT_EQ(doc->windowTitle(), pathIn(c.written));
         EXPECT_EQ(form->SaveDialog.FileName, pathIn(c.written));
         EXPECT_TRUE(form->mWP->isEnabled());
@@ -124,6 +132,25 @@ TEST_F(SaveCommands, SaveAsCompletesTheNameAndTheNameChoosesTheFormat)
         QFile::remove(pathIn(c.written));
         doc->close();
         settle();
+    }
+}
+
+// Only BMP, JPEG and PNG are written: JPEG data under a photo's own name
+// would replace it with a file that its reader refuses.
+TEST_F(SaveCommands, ANameOfAFormatWithoutAWriterIsRefusedAndNothingIsWritten)
+{
+    TMDIChild* doc = showPicture(patterned(8, 8), QStringLiteral("New Image"));
+    for (const char* typed : {"photo.heic", "photo.GIF", "photo.tiff", "photo.webp"}) {
+        SCOPED_TRACE(typed);
+        fake.errors.clear();
+        fake.dialogAnswers.push_back(pathIn(typed));
+        fake.filterAnswers.push_back(3);
+        run(&TMainForm::FileSaveAsItemClick);
+        const QString extension = QString::fromUtf8(typed).section('.', -1);
+        ASSERT_EQ(fake.errors.size(), 1u);
+        EXPECT_EQ(fake.errors[0], QStringLiteral("拡張子 .%1 の画像形式は処理できません.").arg(extension));
+        EXPECT_TRUE(filesInFolder().isEmpty());
+        EXPECT_EQ(doc->windowTitle(), QStringLiteral("New Image"));
     }
 }
 
@@ -141,9 +168,11 @@ TEST_F(SaveCommands, TheDialogStartsEmptyOnTheEntryLastConfirmed)
     EXPECT_EQ(fake.dialogsStarted[2].FilterIndex, 2);  // a cancelled run changes nothing
     for (const platform::FileDialog& started : fake.dialogsStarted) {
         EXPECT_TRUE(started.FileName.isEmpty());
-        ASSERT_EQ(started.filters.size(), 2u);
+        ASSERT_EQ(started.filters.size(), 3u);
         EXPECT_EQ(started.filters[0].text, QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)"));
         EXPECT_EQ(started.filters[1].text, QStringLiteral("JPEGﾌｧｲﾙ(*.jpg)"));
+        EXPECT_EQ(started.filters[2].text, QStringLiteral("PNGﾌｧｲﾙ(*.png)"));
+        EXPECT_EQ(started.filters[2].patterns, QStringList{"*.png"});
     }
     EXPECT_EQ(filesInFolder(), (QStringList{"first.jpg", "third.bmp"}));
     EXPECT_EQ(doc->windowTitle(), pathIn("third.bmp"));
@@ -209,23 +238,23 @@ TEST_F(SaveCommands, TheFrameIsNotWrittenAndIsStillShownAfterwards)
 {
     TMDIChild* doc = showPicture(patterned(200, 150), QStringLiteral("New Image"));
     placeFrame(doc, {20, 10, 179, 129});
-    const std::vector<uint8_t> shown = pixelBytes(doc->Picture);
+    const std::vector<uint8_t> shown = pixelBytes(doc->Picture());
 
     fake.dialogAnswers = {pathIn("framed")};
     run(&TMainForm::FileSaveAsItemClick);
     QImage read(pathIn("framed.bmp"), "BMP");
     ASSERT_EQ(read.size(), QSize(200, 150));
     EXPECT_EQ(firstDifference(read, patternColour), "");
-    EXPECT_EQ(pixelBytes(doc->Picture), shown);
+    EXPECT_EQ(pixelBytes(doc->Picture()), shown);
 
     fake.dialogAnswers = {pathIn("framed.jpg")};
     run(&TMainForm::FileSaveAsItemClick);
     EXPECT_EQ(contentsOf(pathIn("framed.jpg")), cjpegOfPattern(200, 150));
-    EXPECT_EQ(pixelBytes(doc->Picture), shown);
+    EXPECT_EQ(pixelBytes(doc->Picture()), shown);
 
     // Still a frame like any other: erasing it gives the plain picture back.
-    picture::DrawFrame(doc->Frame, doc->Picture);
-    EXPECT_EQ(pixelBytes(doc->Picture), pixelBytes(patterned(200, 150)));
+    doc->DrawFrame();
+    EXPECT_EQ(pixelBytes(doc->Picture()), pixelBytes(patterned(200, 150)));
     EXPECT_TRUE(fake.errors.empty());
 }
 

@@ -33,11 +33,11 @@ TEST_F(WindowCommands, NewChildIsActiveWithItsNameAndTheDefaults)
     EXPECT_EQ(doc->windowTitle(), QStringLiteral("/pictures/a.bmp"));
     EXPECT_EQ(doc->clientSize(), QSize(451, 325));
     EXPECT_EQ(doc->contentsRect().size(), QSize(451, 325));  // the frame fits the client area
-    EXPECT_EQ(doc->Frame.Zoom, 0);
-    EXPECT_FALSE(doc->Frame.HasSelection);
-    EXPECT_FALSE(doc->Frame.Moving);
-    EXPECT_EQ(doc->Frame.Selection, picture::Rect{});
-    EXPECT_TRUE(doc->Picture.empty());
+    EXPECT_EQ(doc->Zoom(), 0);
+    EXPECT_FALSE(doc->Frame().HasSelection);
+    EXPECT_FALSE(doc->Frame().Moving);
+    EXPECT_EQ(doc->Frame().Selection, picture::FrameRect{});
+    EXPECT_TRUE(doc->Picture().empty());
 
     // A fixed frame: minimise and close, no maximise, no resizing.
     EXPECT_TRUE(doc->windowFlags() & Qt::WindowMinimizeButtonHint);
@@ -105,7 +105,7 @@ TEST_F(WindowCommands, HiddenNewCommandNumbersFromTheOpenCount)
     settle();
     form->FileNewItemClick();        // two open, so the next is NONAME3 again
     EXPECT_EQ(form->ActiveMDIChild()->windowTitle(), QStringLiteral("NONAME3"));
-    EXPECT_EQ(form->ActiveMDIChild()->Frame.Zoom, 0);
+    EXPECT_EQ(form->ActiveMDIChild()->Zoom(), 0);
 }
 
 TEST_F(WindowCommands, CloseEndsOnlyTheActiveDocumentAndFreesIt)

@@ -49,23 +49,23 @@ TEST_F(ZoomCommands, StepsFollowTheTableAndTouchNeitherPixelsNorFrame)
 {
     TMDIChild* doc = testdoc::documentWith(*form, QStringLiteral("/p/big.bmp"), testdoc::patterned(1601, 1201));
     form->A1024->trigger();
-    const picture::Bitmap framed = doc->Picture.clone();
-    const picture::Rect frame = doc->Frame.Selection;
+    const picture::Bitmap framed = doc->Picture().clone();
+    const picture::FrameRect frame = doc->Frame().Selection;
 
     for (const ZoomStep& step : steps) {
         SCOPED_TRACE(step.what);
         form->StaticText1->setText(QStringLiteral("?"));
         step.act(*form);
-        EXPECT_EQ(doc->Frame.Zoom, step.zoom);
+        EXPECT_EQ(doc->Zoom(), step.zoom);
         EXPECT_EQ(doc->clientSize(), step.client);
         EXPECT_EQ(form->StaticText1->text(), QString::fromLatin1(step.text));
         EXPECT_EQ(form->mLarge->isEnabled(), step.enlarge);
         EXPECT_EQ(form->mSmall->isEnabled(), step.reduce);
         EXPECT_EQ(form->UpDown1->Position, step.position);
     }
-    EXPECT_TRUE(samePixels(doc->Picture, framed));
-    EXPECT_EQ(doc->Frame.Selection, frame);
-    EXPECT_TRUE(doc->Frame.HasSelection);
+    EXPECT_TRUE(samePixels(doc->Picture(), framed));
+    EXPECT_EQ(doc->Frame().Selection, frame);
+    EXPECT_TRUE(doc->Frame().HasSelection);
     EXPECT_TRUE(fake.errors.empty());
 }
 
@@ -79,7 +79,7 @@ TEST_F(ZoomCommands, FitSizeRestoresTheClientSizeOfTheCurrentScaleOnly)
     doc->setClientSize(10, 10);
     form->FitSizeClick();
     EXPECT_EQ(doc->clientSize(), QSize(800, 600));
-    EXPECT_EQ(doc->Frame.Zoom, 50);
+    EXPECT_EQ(doc->Zoom(), 50);
     EXPECT_EQ(form->StaticText1->text(), QStringLiteral("50%"));
 
     // A picture narrower than 4 pixels is shown 0 pixels wide at 25 %.
@@ -99,7 +99,7 @@ TEST_F(ZoomCommands, WindowWithoutAPictureIgnoresEveryZoomCommand)
     downArrow(*form);
     upArrow(*form);
     form->FitSizeClick();
-    EXPECT_EQ(doc->Frame.Zoom, 0);
+    EXPECT_EQ(doc->Zoom(), 0);
     EXPECT_EQ(doc->clientSize(), TMDIChild::designClientSize);
     EXPECT_TRUE(form->StaticText1->text().isEmpty());
 }
@@ -110,13 +110,13 @@ TEST_F(ZoomCommands, EachDocumentKeepsItsOwnScale)
     TMDIChild* second = testdoc::documentWith(*form, QStringLiteral("/p/b.bmp"), testdoc::patterned(400, 300));
     form->mSmallClick();
     form->mSmallClick();
-    EXPECT_EQ(second->Frame.Zoom, 25);
-    EXPECT_EQ(first->Frame.Zoom, 100);
+    EXPECT_EQ(second->Zoom(), 25);
+    EXPECT_EQ(first->Zoom(), 100);
     EXPECT_EQ(first->clientSize(), QSize(400, 300));
     form->mdiArea()->setActiveSubWindow(first);
     form->mSmallClick();
-    EXPECT_EQ(first->Frame.Zoom, 50);
-    EXPECT_EQ(second->Frame.Zoom, 25);
+    EXPECT_EQ(first->Zoom(), 50);
+    EXPECT_EQ(second->Zoom(), 25);
 }
 
 // With no wrap the up-down reaches its bound only after 5000 more clicks one

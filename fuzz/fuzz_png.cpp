@@ -1,0 +1,42 @@
+// Any bytes given to the PNG reader either decode or are refused with a
+// picture::Error; a decoded picture written as PNG reads back the same.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "FuzzLimits.h"
+#include "picture/Error.h"
+#include "picture/PngReader.h"
+#include "picture/PngWriter.h"
+
+namespace {
+
+uint32_t bigEndian(const uint8_t* p)
+{
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
+}
+
+// The size in the header chunk, which a PNG file must start with.
+bool declaresHugePicture(const uint8_t* data, size_t size)
+{
+    return size >= 24 && fuzzing::tooManyPixels(bigEndian(data + 16), bigEndian(data + 20));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (declaresHugePicture(data, size))
+        return 0;
+    picture::Bitmap decoded;
+    try {
+        decoded = picture::decodePng(std::span(data, size));
+    } catch (const picture::Error&) {
+        return 0;
+    }
+    if (decoded.empty())
+        return 0;
+    if (!fuzzing::samePicture(decoded, picture::decodePng(picture::encodePng(decoded))))
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,145 @@
+#include "HeifReader.h"
+
+#include <libheif/heif.h>
+
+#include <algorithm>
+#include <new>
+
+#include "DecodedPicture.h"
+#include "ReaderInput.h"
+
+namespace picture {
+
+namespace {
+
+void check(const heif_error& error)
+{
+    if (error.code == heif_error_Ok)
+        return;
+    // libheif says a picture beyond its size limit is a memory error.
+    if (error.subcode == heif_suberror_Security_limit_exceeded)
+        refuseInvalid();
+    if (error.code == heif_error_Memory_allocation_error)
+        throw std::bad_alloc();
+    if (error.subcode == heif_suberror_End_of_data)
+        refuseTruncated();
+    refuseInvalid();
+}
+
+template <typename T, void (*release)(T*)>
+class Owned {
+public:
+    Owned() = default;
+    explicit Owned(T* object) : object_(object) {}
+    ~Owned()
+    {
+        if (object_)
+            release(object_);
+    }
+    Owned(const Owned&) = delete;
+    Owned& operator=(const Owned&) = delete;
+    T* get() const { return object_; }
+    T** receive() { return &object_; }
+
+private:
+    T* object_ = nullptr;
+};
+
+using Context = Owned<heif_context, heif_context_free>;
+using Handle = Owned<const heif_image_handle, heif_image_handle_release>;
+using Image = Owned<const heif_image, heif_image_release>;
+using DecodingOptions = Owned<heif_decoding_options, heif_decoding_options_free>;
+
+ReaderInput& inputOf(void* userdata)
+{
+    return *static_cast<ReaderInput*>(userdata);
+}
+
+int64_t positionOf(void* userdata)
+{
+    return int64_t(inputOf(userdata).position());
+}
+
+int readBytes(void* data, size_t size, void* userdata)
+{
+    return inputOf(userdata).read(std::span(static_cast<uint8_t*>(data), size)) == size ? 0 : -1;
+}
+
+int seekTo(int64_t position, void* userdata)
+{
+    inputOf(userdata).seek(uint64_t(std::max<int64_t>(position, 0)));
+    return 0;
+}
+
+heif_reader_grow_status sizeReached(int64_t size, void* userdata)
+{
+    return uint64_t(size) <= inputOf(userdata).size() ? heif_reader_grow_status_size_reached
+                                                       : heif_reader_grow_status_size_beyond_eof;
+}
+
+const heif_reader readerCalls{1, positionOf, readBytes, seekTo, sizeReached};
+
+void rgbToBgr(const uint8_t* rgb, uint8_t* bgr, int32_t width)
+{
+    for (int32_t x = 0; x < width; ++x, rgb += 3, bgr += 3) {
+        bgr[0] = rgb[2];
+        bgr[1] = rgb[1];
+        bgr[2] = rgb[0];
+    }
+}
+
+void rgbaOnWhite(const uint8_t* rgba, uint8_t* bgr, int32_t width)
+{
+    for (int32_t x = 0; x < width; ++x, rgba += 4, bgr += 3) {
+        bgr[0] = overWhite(rgba[2], rgba[3]);
+        bgr[1] = overWhite(rgba[1], rgba[3]);
+        bgr[2] = overWhite(rgba[0], rgba[3]);
+    }
+}
+
+}  // namespace
+
+Bitmap decodeHeif(std::span<const uint8_t> bytes)
+{
+    ReaderInput input(bytes);
+    return decodeHeif(input);
+}
+
+Bitmap decodeHeif(ReaderInput& input)
+{
+    Context context(heif_context_alloc());
+    if (!context.get())
+        throw std::bad_alloc();
+    heif_context_set_maximum_image_size_limit(context.get(), maxPictureSide);
+    check(heif_context_read_from_reader(context.get(), &readerCalls, &input, nullptr));
+    Handle handle;
+    check(heif_context_get_primary_image_handle(context.get(), const_cast<heif_image_handle**>(handle.receive())));
+    const int32_t width = heif_image_handle_get_width(handle.get());
+    const int32_t height = heif_image_handle_get_height(handle.get());
+    checkPictureBounds(width, height, 24);
+    const bool alpha = heif_image_handle_has_alpha_channel(handle.get());
+    DecodingOptions options(heif_decoding_options_alloc());
+    if (!options.get())
+        throw std::bad_alloc();
+    options.get()->convert_hdr_to_8bit = 1;
+    Image image;
+    check(heif_decode_image(handle.get(), const_cast<heif_image**>(image.receive()), heif_colorspace_RGB,
+                            alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get()));
+    int stride = 0;
+    const uint8_t* rows = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
+    if (!rows || heif_image_get_width(image.get(), heif_channel_interleaved) != width ||
+        heif_image_get_height(image.get(), heif_channel_interleaved) != height ||
+        heif_image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved) != 8)
+        refuseInvalid();
+    Bitmap picture = allocateDecoded(width, height, 24);
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* in = rows + ptrdiff_t(y) * stride;
+        if (alpha)
+            rgbaOnWhite(in, picture.row(y), width);
+        else
+            rgbToBgr(in, picture.row(y), width);
+    }
+    return picture;
+}
+
+}  // namespace picture

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# Makes small picture files of every kind the format readers take, with the
+# Debian tools that write them (ImageMagick, cwebp, tiffcp, tiffset,
+# heif-enc), into the folder given: the readers' tests compare their decodes
+# with independent decoders, and the fuzzers start from them.
+# Each file's name says what it is; odd sizes show row padding faults.
+set -euo pipefail
+out=${1:?usage: make_files.sh FOLDER}
+mkdir -p "$out"
+cd "$out"
+
+# Sources: an opaque colour picture and one with a gradient of alpha.
+convert -seed 7 -size 37x23 plasma: -depth 8 src.png
+convert -size 37x23 gradient:white-black grad.png
+convert src.png grad.png -alpha off -compose copy_opacity -composite -depth 8 src-alpha.png
+convert -seed 3 -size 300x200 plasma: -depth 8 src-large.png
+
+# PNG: every colour type, the depths of palette and gray files, 16 bits, interlace.
+convert src.png -colors 2 -define png:bit-depth=1 PNG8:png-palette1.png
+convert src.png -colors 4 -define png:bit-depth=2 PNG8:png-palette2.png
+convert src.png -colors 16 -define png:bit-depth=4 PNG8:png-palette4.png
+convert src.png -colors 200 PNG8:png-palette8.png
+convert src-alpha.png -colors 8 PNG8:png-palette-trns.png
+convert src.png -colorspace gray -define png:color-type=0 -define png:bit-depth=2 png-gray2.png
+convert src.png -colorspace gray -depth 8 -define png:color-type=0 png-gray8.png
+convert src.png -colorspace gray -depth 16 png-gray16.png
+convert src-alpha.png -colorspace gray -depth 8 png-gray-alpha.png
+convert src.png PNG24:png-rgb8.png
+convert src-alpha.png PNG32:png-rgba8.png
+convert -seed 7 -size 37x23 plasma: PNG48:png-rgb16.png
+convert -seed 7 -size 37x23 plasma: grad.png -alpha off -compose copy_opacity -composite PNG64:png-rgba16.png
+convert src-large.png -interlace PNG PNG24:png-rgb-interlaced.png
+convert src-alpha.png -interlace PNG PNG32:png-rgba-interlaced.png
+
+# WebP: lossy, lossy with alpha, lossless with alpha.
+cwebp -quiet -q 80 src-large.png -o webp-lossy.webp
+cwebp -quiet -q 80 src-alpha.png -o webp-lossy-alpha.webp
+cwebp -quiet -lossless src-alpha.png -o webp-lossless-alpha.webp
+
+# TIFF: strips and tiles, LZW and deflate, 16 bits, two pages, alpha, palette.
+convert src-large.png -compress none tiff-source.tif
+tiffcp -c lzw -r 7 tiff-source.tif tiff-strip-lzw.tif
+tiffcp -c zip -r 16 tiff-source.tif tiff-strip-deflate.tif
+tiffcp -c lzw -t -w 32 -l 48 tiff-source.tif tiff-tile-lzw.tif
+tiffcp -c zip -t -w 64 -l 16 tiff-source.tif tiff-tile-deflate.tif
+convert -seed 7 -size 37x23 plasma: -depth 16 -compress zip tiff-rgb16.tif
+convert src-alpha.png -compress lzw tiff-rgba.tif
+convert src.png -colors 50 -type Palette -compress lzw tiff-palette.tif
+tiffcp -t -w 16 -l 16 tiff-palette.tif tiff-palette-tiled.tif
+convert src.png -colors 16 -type Palette -depth 4 -compress lzw tiff-palette4.tif
+convert src.png src-large.png -compress lzw tiff-two-pages.tif
+rm tiff-source.tif
+
+# GIF: opaque, a transparent index, interlaced, and two frames.
+convert src.png -colors 64 gif-opaque.gif
+convert src-alpha.png -channel A -threshold 50% +channel -colors 32 gif-transparent.gif
+convert src-large.png -colors 128 -interlace GIF gif-interlaced.gif
+convert src.png src-alpha.png -colors 32 gif-two-frames.gif
+
+# HEIC: opaque and with alpha.
+heif-enc -q 70 src-large.png -o heic-photo.heic >/dev/null
+heif-enc -q 70 src-alpha.png -o heic-alpha.heic >/dev/null
+
+rm src.png grad.png src-alpha.png src-large.png

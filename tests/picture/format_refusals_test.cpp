@@ -1,0 +1,210 @@
+// Hostile and damaged files for the PNG, WebP, TIFF, GIF and HEIF readers:
+// each is refused with the program's own message, pictures beyond the
+// bounds before anything is allocated for them.
+#include <gtest/gtest.h>
+#include <zlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+#include "jpeg_oracle.h"
+#include "picture/PictureFiles.h"
+#include "testsupport.h"
+
+using oracle::commandOutput;
+using oracle::readBytes;
+using oracle::shellQuoted;
+using oracle::writeBytes;
+using picture::ErrorKind;
+using Bytes = std::vector<uint8_t>;
+
+namespace {
+
+std::string formatFile(const std::string& name)
+{
+    return std::string(PICTRIM_FORMAT_FILES) + "/" + name;
+}
+
+void putBigEndian(Bytes& out, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(uint8_t(value >> shift));
+}
+
+void putChunk(Bytes& png, const char* type, const Bytes& data)
+{
+    putBigEndian(png, uint32_t(data.size()));
+    Bytes typed(type, type + 4);
+    typed.insert(typed.end(), data.begin(), data.end());
+    png.insert(png.end(), typed.begin(), typed.end());
+    putBigEndian(png, uint32_t(crc32(0, typed.data(), uInt(typed.size()))));
+}
+
+// A PNG declaring a picture of the given size whose data holds rows of one
+// value: a few kilobytes that would inflate to gigabytes.
+Bytes pngDeclaring(uint32_t width, uint32_t height, uint8_t colourType)
+{
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    Bytes header;
+    putBigEndian(header, width);
+    putBigEndian(header, height);
+    header.insert(header.end(), {8, colourType, 0, 0, 0});
+    putChunk(png, "IHDR", header);
+    Bytes rows(size_t(width) * 3 * 64 + 64, 0);
+    Bytes compressed(compressBound(uLong(rows.size())));
+    uLongf size = compressed.size();
+    compress(compressed.data(), &size, rows.data(), uLong(rows.size()));
+    compressed.resize(size);
+    putChunk(png, "IDAT", compressed);
+    putChunk(png, "IEND", {});
+    return png;
+}
+
+// The byte at the given offset from the start of the first chunk of this type, changed.
+Bytes withByteChanged(Bytes file, const std::string& marker, ptrdiff_t offset)
+{
+    auto at = std::search(file.begin(), file.end(), marker.begin(), marker.end());
+    EXPECT_NE(at, file.end()) << marker;
+    at[offset] ^= 0x55;
+    return file;
+}
+
+// The WebP file with an extended header declaring a canvas of this size in front of its picture.
+Bytes webpDeclaring(uint32_t width, uint32_t height)
+{
+    Bytes lossless = readBytes(formatFile("webp-lossless-alpha.webp"));
+    Bytes header = {'V', 'P', '8', 'X', 10, 0, 0, 0, 0x10, 0, 0, 0};
+    for (uint32_t side : {width - 1, height - 1})
+        header.insert(header.end(), {uint8_t(side), uint8_t(side >> 8), uint8_t(side >> 16)});
+    Bytes webp(lossless.begin(), lossless.begin() + 12);
+    webp.insert(webp.end(), header.begin(), header.end());
+    webp.insert(webp.end(), lossless.begin() + 12, lossless.end());
+    const uint32_t riffSize = uint32_t(webp.size() - 8);
+    for (int i = 0; i < 4; ++i)
+        webp[4 + size_t(i)] = uint8_t(riffSize >> (8 * i));
+    return webp;
+}
+
+// A GIF whose screen and first image are of this size, with a colour table.
+Bytes gifDeclaring(uint16_t width, uint16_t height)
+{
+    const uint8_t w0 = uint8_t(width), w1 = uint8_t(width >> 8), h0 = uint8_t(height), h1 = uint8_t(height >> 8);
+    return {'G', 'I', 'F', '8', '9', 'a', w0, w1, h0, h1, 0x80, 0, 0, 0, 0, 0, 255, 255, 255,
+            ',', 0, 0, 0, 0, w0, w1, h0, h1, 0, 2, 2, 0x4C, 0x01, 0, ';'};
+}
+
+Bytes tiffDeclaring(uint32_t width, uint32_t height)
+{
+    oracle::TempFolder folder;
+    std::string path = folder.file("big.tif");
+    writeBytes(path, readBytes(formatFile("tiff-strip-lzw.tif")));
+    commandOutput("tiffset -s 256 " + std::to_string(width) + " " + shellQuoted(path) + " && tiffset -s 257 " +
+                  std::to_string(height) + " " + shellQuoted(path));
+    return readBytes(path);
+}
+
+// The HEIF file with the size of every picture property set to this.
+Bytes heifDeclaring(uint32_t width, uint32_t height)
+{
+    Bytes heif = readBytes(formatFile("heic-photo.heic"));
+    const std::string ispe = "ispe";
+    for (auto at = heif.begin(); (at = std::search(at, heif.end(), ispe.begin(), ispe.end())) != heif.end(); ++at) {
+        Bytes size;
+        putBigEndian(size, width);
+        putBigEndian(size, height);
+        std::copy(size.begin(), size.end(), at + 8);
+    }
+    return heif;
+}
+
+struct Refusal {
+    std::string name;
+    std::string extension;
+    std::function<Bytes()> bytes;
+    ErrorKind kind;
+};
+
+void PrintTo(const Refusal& r, std::ostream* out)
+{
+    *out << r.name;
+}
+
+std::string_view messageOf(ErrorKind kind)
+{
+    return kind == ErrorKind::ReadError ? picture::messages::streamRead : picture::messages::invalidBitmap;
+}
+
+const Refusal refusals[] = {
+    {"PNG declaring 60000 x 60000", "png", [] { return pngDeclaring(60000, 60000, 2); }, ErrorKind::InvalidGraphic},
+    {"PNG declaring 30000 x 30000 RGB", "png", [] { return pngDeclaring(30000, 30000, 2); }, ErrorKind::InvalidGraphic},
+    {"PNG declaring 70000 x 1", "png", [] { return pngDeclaring(70000, 1, 0); }, ErrorKind::InvalidGraphic},
+    {"PNG with a wrong header checksum", "png",
+     [] { return withByteChanged(readBytes(formatFile("png-rgb8.png")), "IHDR", 4 + 13); }, ErrorKind::InvalidGraphic},
+    {"PNG with a wrong data checksum", "png",
+     [] {
+         Bytes png = readBytes(formatFile("png-rgb8.png"));
+         const std::string idat = "IDAT";
+         auto at = std::search(png.begin(), png.end(), idat.begin(), idat.end());
+         const uint32_t length = uint32_t(at[-4]) << 24 | uint32_t(at[-3]) << 16 | uint32_t(at[-2]) << 8 | at[-1];
+         at[4 + length] ^= 0x55;
+         return png;
+     },
+     ErrorKind::InvalidGraphic},
+    {"WebP canvas of 60000 x 60000", "webp", [] { return webpDeclaring(60000, 60000); }, ErrorKind::InvalidGraphic},
+    {"GIF of 65535 x 65535", "gif", [] { return gifDeclaring(65535, 65535); }, ErrorKind::InvalidGraphic},
+    {"GIF of 0 x 5", "gif", [] { return gifDeclaring(0, 5); }, ErrorKind::InvalidGraphic},
+    {"TIFF declaring 60000 x 60000", "tif", [] { return tiffDeclaring(60000, 60000); }, ErrorKind::InvalidGraphic},
+    {"HEIC declaring 60000 x 60000", "heic", [] { return heifDeclaring(60000, 60000); }, ErrorKind::InvalidGraphic},
+    {"HEIC declaring 70000 x 70000", "heic", [] { return heifDeclaring(70000, 70000); }, ErrorKind::InvalidGraphic},
+    {"JPEG named .png", "png", [] { return readBytes(oracle::testFile("jpeg/testorig.jpg")); }, ErrorKind::InvalidGraphic},
+    {"JPEG named .webp", "webp", [] { return readBytes(oracle::testFile("jpeg/testorig.jpg")); },
+     ErrorKind::InvalidGraphic},
+    {"JPEG named .tiff", "tiff", [] { return readBytes(oracle::testFile("jpeg/testorig.jpg")); },
+     ErrorKind::InvalidGraphic},
+    {"JPEG named .gif", "gif", [] { return readBytes(oracle::testFile("jpeg/testorig.jpg")); },
+     ErrorKind::InvalidGraphic},
+    {"JPEG named .heif", "heif", [] { return readBytes(oracle::testFile("jpeg/testorig.jpg")); },
+     ErrorKind::InvalidGraphic},
+};
+
+class Refused : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(Refused, WithTheProgramsMessage)
+{
+    oracle::TempFolder folder;
+    const Refusal& r = GetParam();
+    std::string path = folder.file("hostile." + r.extension);
+    writeBytes(path, r.bytes());
+    EXPECT_TRUE(testsupport::failsWith([&] { picture::openPictureFile(path); }, r.kind, messageOf(r.kind)));
+#ifdef PICTRIM_CUT
+    // The command-line program in little memory: a reader that allocated
+    // before checking the size would run out of memory instead.
+    std::string command = "prlimit --as=" + std::to_string(300 << 20) + " '" + PICTRIM_CUT + "' " + shellQuoted(path) +
+                          " " + shellQuoted(folder.file("out.bmp")) + " 2>&1";
+    std::vector<uint8_t> said = commandOutput(command + "; true");
+    EXPECT_EQ(std::string(said.begin(), said.end()), "pictrim-cut: " + std::string(messageOf(r.kind)) + "\n");
+#endif
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, Refused, ::testing::ValuesIn(refusals));
+
+// Every file cut short, at a tenth, a quarter, half and three quarters.
+TEST(Truncated, FilesAreRefusedAsCutShort)
+{
+    oracle::TempFolder folder;
+    for (const char* name : {"png-rgb8.png", "png-rgb-interlaced.png", "webp-lossy.webp", "webp-lossless-alpha.webp",
+                             "tiff-strip-lzw.tif", "tiff-tile-deflate.tif", "tiff-palette.tif", "gif-opaque.gif",
+                             "gif-interlaced.gif", "heic-photo.heic"}) {
+        Bytes whole = readBytes(formatFile(name));
+        for (double part : {0.1, 0.25, 0.5, 0.75}) {
+            SCOPED_TRACE(std::string(name) + " cut at " + std::to_string(part));
+            std::string path = folder.file(std::string("cut-") + name);
+            writeBytes(path, Bytes(whole.begin(), whole.begin() + ptrdiff_t(double(whole.size()) * part)));
+            EXPECT_TRUE(testsupport::failsWith([&] { picture::openPictureFile(path); }, ErrorKind::ReadError,
+                                               picture::messages::streamRead));
+        }
+    }
+}
+
+}  // namespace
