@@ -2,12 +2,15 @@
 // sent to the picture view, the frame erased, moved and drawn in the
 // picture's pixels, and the view's repaint of the strips it touched, on a
 // 1-megapixel and a 64-megapixel picture at 100 % and at 25 %, offscreen.
+// Then the same for one arrow-key step, the key sent to the document window.
 // Prints medians and the ratio of the large picture to the small one at each
 // scale; never passes or fails.
 //
-// Goal: the ratio is at most 1.5; a drag step costs in proportion to the
-// frame's outline, never to the picture's area.
+// Goal: the ratio is at most 1.5 for a drag event and 1.2 for a key step; a
+// frame step costs in proportion to the frame's outline, never to the
+// picture's area.
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMdiArea>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -61,11 +64,15 @@ void sendMouse(QWidget* view, QEvent::Type type, QPoint at, Qt::MouseButton butt
     QCoreApplication::sendEvent(view, &event);
 }
 
+// How each step is given: a pointer move with the left button held, or an
+// arrow key.
+enum class Step { Drag, Key };
+
 // A document window with an 800 x 600 frame, scrolled so the frame is in
-// sight, the left button held on the picture.
+// sight, and for drags the left button held on the picture.
 class Dragged {
 public:
-    Dragged(TMainForm& form, int32_t side, int reductions) : form_(form)
+    Dragged(TMainForm& form, int32_t side, int reductions, Step step) : form_(form), step_(step)
     {
         form.NewChild(QStringLiteral("/bench/picture.bmp"));
         doc_ = form.ActiveMDIChild();
@@ -79,24 +86,31 @@ public:
         QCoreApplication::processEvents();
         start_ = frameOnView + QPoint(100, 100);
         view()->installEventFilter(&counter_);
-        sendMouse(view(), QEvent::MouseButtonPress, start_, Qt::LeftButton, Qt::LeftButton);
+        if (step_ == Step::Drag)
+            sendMouse(view(), QEvent::MouseButtonPress, start_, Qt::LeftButton, Qt::LeftButton);
     }
     ~Dragged()
     {
-        sendMouse(view(), QEvent::MouseButtonRelease, start_, Qt::LeftButton, Qt::NoButton);
+        if (step_ == Step::Drag)
+            sendMouse(view(), QEvent::MouseButtonRelease, start_, Qt::LeftButton, Qt::NoButton);
         view()->removeEventFilter(&counter_);
         doc_->close();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // Microseconds an event over one run: each event moves the pointer one
-    // display pixel, alternately right and left, and the window system's
-    // repaint runs.
+    // display pixel or the frame one picture pixel, alternately right and
+    // left, and the window system's repaint runs.
     double run()
     {
         const auto began = std::chrono::steady_clock::now();
         for (int i = 0; i < eventsPerRun; ++i) {
-            sendMouse(view(), QEvent::MouseMove, start_ + QPoint(right_ ? 1 : 0, 0), Qt::NoButton, Qt::LeftButton);
+            if (step_ == Step::Drag) {
+                sendMouse(view(), QEvent::MouseMove, start_ + QPoint(right_ ? 1 : 0, 0), Qt::NoButton, Qt::LeftButton);
+            } else {
+                QKeyEvent key(QEvent::KeyPress, right_ ? Qt::Key_Right : Qt::Key_Left, Qt::NoModifier);
+                QCoreApplication::sendEvent(doc_, &key);
+            }
             right_ = !right_;
             QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
         }
@@ -111,6 +125,7 @@ private:
     PictureView* view() const { return doc_->Image1; }
 
     TMainForm& form_;
+    Step step_;
     TMDIChild* doc_;
     QPoint start_;
     bool right_ = true;
@@ -140,22 +155,33 @@ int main(int argc, char** argv)
     }
     QCoreApplication::processEvents();
 
-    std::printf("one drag event (pointer move, frame erased and drawn, touched strips repainted), 800 x 600 frame,\n"
-                "24-bit pictures 1024 x 1024 (1 MP) and 8192 x 8192 (64 MP); %d alternating runs of %d events, "
-                "medians\n",
-                runs, eventsPerRun);
-    for (int reductions : {0, 2}) {
-        Dragged small(smallForm, 1024, reductions), large(largeForm, 8192, reductions);
-        std::vector<double> smallTimes, largeTimes;
-        for (int i = 0; i < runs; ++i) {
-            smallTimes.push_back(small.run());
-            largeTimes.push_back(large.run());
+    const struct {
+        Step step;
+        const char* what;
+        const char* goal;
+    } kinds[] = {
+        {Step::Drag, "one drag event (pointer move, frame erased and drawn, touched strips repainted)", "1.5"},
+        {Step::Key, "one arrow-key step (key press, frame erased and drawn, touched strips repainted)", "1.2"},
+    };
+    for (const auto& kind : kinds) {
+        std::printf("%s, 800 x 600 frame,\n"
+                    "24-bit pictures 1024 x 1024 (1 MP) and 8192 x 8192 (64 MP); %d alternating runs of %d events, "
+                    "medians\n",
+                    kind.what, runs, eventsPerRun);
+        for (int reductions : {0, 2}) {
+            Dragged small(smallForm, 1024, reductions, kind.step), large(largeForm, 8192, reductions, kind.step);
+            std::vector<double> smallTimes, largeTimes;
+            for (int i = 0; i < runs; ++i) {
+                smallTimes.push_back(small.run());
+                largeTimes.push_back(large.run());
+            }
+            const double smallMedian = median(smallTimes), largeMedian = median(largeTimes);
+            std::printf("at %3d %%:  1 MP %7.1f us (%.1f paints, %.0f view pixels an event)   "
+                        "64 MP %7.1f us (%.1f paints, %.0f view pixels)   ratio 64 MP / 1 MP %.2f (goal <= %s)\n",
+                        reductions == 0 ? 100 : 25, smallMedian, small.paintsPerEvent(), small.pixelsPerEvent(),
+                        largeMedian, large.paintsPerEvent(), large.pixelsPerEvent(), largeMedian / smallMedian,
+                        kind.goal);
         }
-        const double smallMedian = median(smallTimes), largeMedian = median(largeTimes);
-        std::printf("at %3d %%:  1 MP %7.1f us (%.1f paints, %.0f view pixels an event)   "
-                    "64 MP %7.1f us (%.1f paints, %.0f view pixels)   ratio 64 MP / 1 MP %.2f (goal <= 1.5)\n",
-                    reductions == 0 ? 100 : 25, smallMedian, small.paintsPerEvent(), small.pixelsPerEvent(),
-                    largeMedian, large.paintsPerEvent(), large.pixelsPerEvent(), largeMedian / smallMedian);
     }
     return 0;
 }

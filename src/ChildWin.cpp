@@ -2,8 +2,10 @@
 
 #include <QEvent>
 #include <QFile>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
+#include "FrameKeys.h"
 #include "QtRects.h"
 #include "picture/FrameDrawing.h"
 #include "picture/FrameGeometry.h"
@@ -100,11 +102,13 @@ void TMDIChild::fitClientToZoom()
 void TMDIChild::SetPresetArea(int32_t width, int32_t height)
 {
     showChanged(picture::SetPresetArea(frame_, picture_, width, height));
+    emit frameChanged();
 }
 
 void TMDIChild::MoveFrame(const picture::FrameRect& r)
 {
     showChanged(picture::MoveFrame(frame_, picture_, r));
+    emit frameChanged();
 }
 
 void TMDIChild::DrawFrame()
@@ -174,6 +178,14 @@ void TMDIChild::Image1MouseMove(QMouseEvent* event)
 void TMDIChild::Image1MouseUp(QMouseEvent*)
 {
     picture::frameMouseUp(frame_);
+}
+
+void TMDIChild::keyPressEvent(QKeyEvent* event)
+{
+    if (const auto key = frameKeyOf(*event))
+        if (const auto r = picture::frameKeyStep(frame_, key->arrow, key->tenfold, picture::sizeOf(picture_)))
+            return MoveFrame(*r);
+    QMdiSubWindow::keyPressEvent(event);
 }
 
 // The frame's margins are only known inside the MDI area: the frame is

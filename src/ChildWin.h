@@ -16,6 +16,7 @@
 #include "picture/Rect.h"
 #include "picture/StretchCopy.h"
 
+class QKeyEvent;
 class QMouseEvent;
 
 class TMDIChild : public QMdiSubWindow {
@@ -75,8 +76,14 @@ public:
     void Image1MouseMove(QMouseEvent* event);
     void Image1MouseUp(QMouseEvent* event);
 
+signals:
+    // The frame was placed or moved.
+    void frameChanged();
+
 protected:
     bool event(QEvent* event) override;
+    // The arrow keys move a placed frame; other keys go on as before.
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void showChanged(const std::vector<picture::Area>& strips);

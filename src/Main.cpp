@@ -17,8 +17,11 @@
 #include <new>
 
 #include "ChildWin.h"
+#include "FrameReadoutLabel.h"
+#include "ScreenMenus.h"
 #include "about.h"
 #include "picture/Error.h"
+#include "picture/Names.h"
 #include "picture/Zoom.h"
 #include "platform/ErrorBox.h"
 #include "platform/Fonts.h"
@@ -31,6 +34,12 @@ const char* const openFilter =
     "すべての壁紙(*.bmp,*.jpeg.*.jpg)|*.BMP;*.JPEG;*.JPG|"
     "その他の画像(*.png;*.webp;*.tif;*.tiff;*.gif;*.heic;*.heif)|*.PNG;*.WEBP;*.TIF;*.TIFF;*.GIF;*.HEIC;*.HEIF";
 const char* const saveFilter = "ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)|*.bmp|JPEGﾌｧｲﾙ(*.jpg)|*.jpg|PNGﾌｧｲﾙ(*.png)|*.png";
+
+// The open dialog starts on its "all wallpapers" entry.
+constexpr int allWallpapersFilterIndex = 3;
+// The form's font, and the smaller one of the preset buttons' captions.
+constexpr int formFontPixels = 12;
+constexpr int presetCaptionPixels = 11;
 
 QString text(const char* utf8)
 {
@@ -112,15 +121,15 @@ TMainForm::TMainForm(Outside outside, QWidget* parent)
     setWindowTitle(QStringLiteral("Pictrim"));
     // The Windows "Default" form font is the Japanese proportional Gothic.
     QFont formFont(text(fontname::msPGothic));
-    formFont.setPixelSize(12);
+    formFont.setPixelSize(formFontPixels);
     setFont(formFont);
 
     OpenDialog.mode = FileDialog::Mode::Open;
     OpenDialog.filters = parseDialogFilter(text(openFilter));
-    OpenDialog.FilterIndex = 3;
+    OpenDialog.FilterIndex = allWallpapersFilterIndex;
     SaveDialog.mode = FileDialog::Mode::Save;
     SaveDialog.filters = parseDialogFilter(text(saveFilter));
-    SaveDialog.FilterIndex = 1;
+    SaveDialog.FilterIndex = picture::bitmapFilterIndex;
 
     buildMenus();
     buildSpeedPanel();
@@ -137,6 +146,7 @@ TMainForm::TMainForm(Outside outside, QWidget* parent)
 
     StatusBar = statusBar();
     StatusBar->setFixedHeight(19);
+    StatusBar->addPermanentWidget(new FrameReadoutLabel(MDIClient));
 
     // The command states follow the active document from here on.
     connect(MDIClient, &QMdiArea::subWindowActivated, this, &TMainForm::followActiveForm);
@@ -190,6 +200,9 @@ void TMainForm::buildMenus()
     addPresetItems(mFullScreen, picture::fullScreenPresets, {&A640, &A800, &A1024, &A1152, &A1280});
     mHalf = addSubmenu(Area, "画面２分割ｻｲｽﾞ(&H)");
     addPresetItems(mHalf, picture::halfScreenPresets, {&B320, &B400, &B512, &B576, &B640});
+    ScreenAreas = new ScreenMenus(Area, A640, [this](picture::FramePreset size) {
+        runGuarded([=, this] { placePreset(size); });
+    });
 
     Window1 = addMenu(MainMenu1, "ｳｨﾝﾄﾞｳ(&W)", "ｳｨﾝﾄﾞｳ操作に関するｺﾏﾝﾄﾞ");
     FitSize = addItem(Window1, "画像の大きさに合わせる", "", Shown::Hidden);
@@ -282,7 +295,7 @@ void TMainForm::buildSpeedPanel()
             [this](UpDown::Button button) { runGuarded([&] { UpDown1Click(button); }); });
 
     QFont presetFont(text(fontname::msPGothic));
-    presetFont.setPixelSize(11);
+    presetFont.setPixelSize(presetCaptionPixels);
     auto presetButton = [&](QAction* command, QRect place, const char* caption) {
         auto* button = new SpeedButton(SpeedPanel, command);
         button->setGeometry(place);

@@ -26,6 +26,7 @@ class QMenuBar;
 class QMdiSubWindow;
 class QStatusBar;
 class QWidget;
+class ScreenMenus;
 namespace platform {
 class SpeedButton;
 }
@@ -57,68 +58,70 @@ public:
     TAboutBox* AboutBox = nullptr;
 
     // --- the form's controls, in the order the form declares them ----------
-    QMenuBar* MainMenu1;
-    QMenu* File1;
-    QAction* FileNewItem;
-    QAction* FileOpenItem;
-    QAction* FileCloseItem;
-    QMenu* Window1;
-    QMenu* Help1;
-    QAction* N1;
-    QAction* FileExitItem;
-    QAction* WindowCascadeItem;
-    QAction* WindowTileItem;
-    QAction* WindowArrangeItem;
-    QAction* HelpAboutItem;
+    QMenuBar* MainMenu1 = nullptr;
+    QMenu* File1 = nullptr;
+    QAction* FileNewItem = nullptr;
+    QAction* FileOpenItem = nullptr;
+    QAction* FileCloseItem = nullptr;
+    QMenu* Window1 = nullptr;
+    QMenu* Help1 = nullptr;
+    QAction* N1 = nullptr;
+    QAction* FileExitItem = nullptr;
+    QAction* WindowCascadeItem = nullptr;
+    QAction* WindowTileItem = nullptr;
+    QAction* WindowArrangeItem = nullptr;
+    QAction* HelpAboutItem = nullptr;
     platform::FileDialog OpenDialog;
-    QAction* FileSaveItem;
-    QAction* FileSaveAsItem;
-    QMenu* Edit1;
-    QAction* CutItem;
-    QAction* CopyItem;
-    QAction* PasteItem;
-    QAction* WindowMinimizeItem;
-    QWidget* SpeedPanel;
-    platform::SpeedButton* OpenBtn;
-    platform::SpeedButton* SaveBtn;
-    platform::SpeedButton* CopyBtn;
-    platform::SpeedButton* PasteBtn;
-    platform::SpeedButton* ExitBtn;
-    QStatusBar* StatusBar;
-    QLabel* Label1;
-    platform::SpeedButton* SpeedButton1;
-    platform::SpeedButton* SpeedButton2;
-    platform::SpeedButton* SpeedButton3;
-    platform::SpeedButton* SpeedButton4;
-    platform::UpDown* UpDown1;
-    platform::SpeedButton* SpeedButton5;
-    QLabel* StaticText1;  // the zoom text
-    QAction* FitSize;
-    QMenu* Area;
-    QAction* A640;
-    QAction* A800;
-    QAction* A1024;
-    QAction* A1152;
-    QAction* A1280;
+    QAction* FileSaveItem = nullptr;
+    QAction* FileSaveAsItem = nullptr;
+    QMenu* Edit1 = nullptr;
+    QAction* CutItem = nullptr;
+    QAction* CopyItem = nullptr;
+    QAction* PasteItem = nullptr;
+    QAction* WindowMinimizeItem = nullptr;
+    QWidget* SpeedPanel = nullptr;
+    platform::SpeedButton* OpenBtn = nullptr;
+    platform::SpeedButton* SaveBtn = nullptr;
+    platform::SpeedButton* CopyBtn = nullptr;
+    platform::SpeedButton* PasteBtn = nullptr;
+    platform::SpeedButton* ExitBtn = nullptr;
+    QStatusBar* StatusBar = nullptr;
+    QLabel* Label1 = nullptr;
+    platform::SpeedButton* SpeedButton1 = nullptr;
+    platform::SpeedButton* SpeedButton2 = nullptr;
+    platform::SpeedButton* SpeedButton3 = nullptr;
+    platform::SpeedButton* SpeedButton4 = nullptr;
+    platform::UpDown* UpDown1 = nullptr;
+    platform::SpeedButton* SpeedButton5 = nullptr;
+    QLabel* StaticText1 = nullptr;  // the zoom text
+    QAction* FitSize = nullptr;
+    QMenu* Area = nullptr;
+    QAction* A640 = nullptr;
+    QAction* A800 = nullptr;
+    QAction* A1024 = nullptr;
+    QAction* A1152 = nullptr;
+    QAction* A1280 = nullptr;
     platform::FileDialog SaveDialog;
-    QMenu* mFullScreen;
-    QMenu* mHalf;
-    QAction* B320;
-    QAction* B400;
-    QAction* B512;
-    QAction* B576;
-    QAction* B640;
-    QMenu* Show1;
-    QAction* mLarge;
-    QAction* mWP;
-    QAction* N2;
-    QAction* mTile;
-    QAction* mSmall;
-    QAction* mManual;
-    QAction* mPictrim;
-    QMenu* mSCopy;
-    QAction* mS1;
-    QAction* mS2;
+    QMenu* mFullScreen = nullptr;
+    QMenu* mHalf = nullptr;
+    QAction* B320 = nullptr;
+    QAction* B400 = nullptr;
+    QAction* B512 = nullptr;
+    QAction* B576 = nullptr;
+    QAction* B640 = nullptr;
+    QMenu* Show1 = nullptr;
+    QAction* mLarge = nullptr;
+    QAction* mWP = nullptr;
+    QAction* N2 = nullptr;
+    QAction* mTile = nullptr;
+    QAction* mSmall = nullptr;
+    QAction* mManual = nullptr;
+    QAction* mPictrim = nullptr;
+    QMenu* mSCopy = nullptr;
+    QAction* mS1 = nullptr;
+    QAction* mS2 = nullptr;
+    // The Area menu's frames for the monitors connected now and for today's sizes.
+    ScreenMenus* ScreenAreas = nullptr;
 
     // --- command state (MainCommandState.cpp) -------------------------------
     // The commands enabled where they have a document to act on.
@@ -198,7 +201,7 @@ private:
     void setWallpaperOfActive(bool tiled);
 
     platform::Outside outside_;
-    QMdiArea* MDIClient;
+    QMdiArea* MDIClient = nullptr;
     QList<QAction*> documentEntries_;  // the Window menu's list of open documents
 
     // The document that was current when the command states were last

@@ -147,6 +147,9 @@ QRect PictureView::viewAreaOf(const QRect& pictureArea) const
     const qreal sy = qreal(height()) / bitmap_->height();
     const QRectF scaled(pictureArea.x() * sx, pictureArea.y() * sy, pictureArea.width() * sx,
                         pictureArea.height() * sy);
+    // One view pixel more on every side: the scale is a ratio in floating
+    // point, and an edge that falls on a whole view pixel can come out a hair
+    // beyond it, which would leave a column or row of stale pixels.
     return scaled.toAlignedRect().adjusted(-1, -1, 1, 1) & rect();
 }
 

@@ -5,8 +5,10 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <string>
 
 #include "platform/Fonts.h"
+#include "version.h"
 
 namespace {
 
@@ -55,7 +57,8 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindo
     using platform::fontname::msGothic;
     using platform::fontname::msMincho;
     ProductName = navyLabel(Panel1, "Pictrim", {76, 24, 150, 24}, labelFont(msGothic, 24, false));
-    Version = navyLabel(Panel1, "Version 1.11", {128, 56, 144, 21}, labelFont(msGothic, 21, false));
+    const std::string version = "Version " + std::string(pictrimVersion);  // the project version
+    Version = navyLabel(Panel1, version.c_str(), {128, 56, 144, 21}, labelFont(msGothic, 21, false));
     // The labels keep their sizes: these texts fit them whole in their fonts.
     Copyright = navyLabel(Panel1, "(C) 2026 Pictrim", {8, 104, 189, 19}, labelFont(msGothic, 19, true));
     Comments = navyLabel(Panel1, "開発チーム", {156, 132, 108, 16}, labelFont(msMincho, 16, true));

@@ -14,7 +14,7 @@ packages=(
   qt6-translations-l10n
 )
 if [ "${1:-}" = "--tests" ]; then
-  packages+=(xvfb xauth xdotool xclip imagemagick x11-utils clang libclang-rt-14-dev)
+  packages+=(xvfb xauth xdotool xclip imagemagick x11-utils x11-xserver-utils clang libclang-rt-14-dev)
   # the format tools the readers' test files are made and checked with
   packages+=(webp libtiff-tools libheif-examples util-linux)
   # the package and its checks; the accessibility bus the tests read Qt's texts from

@@ -131,4 +131,18 @@ std::optional<FrameRect> frameMouseMove(FrameState& frame, int32_t zoom, int32_t
     return r;
 }
 
+std::optional<FrameRect> frameKeyStep(const FrameState& frame, ArrowKey key, bool tenfold, PictureSize picture)
+{
+    if (!frame.HasSelection)
+        return std::nullopt;
+    const int32_t step = tenfold ? 10 : 1;
+    switch (key) {
+    case ArrowKey::Left: return moveStep(frame.Selection, -step, 0, picture);
+    case ArrowKey::Right: return moveStep(frame.Selection, step, 0, picture);
+    case ArrowKey::Up: return moveStep(frame.Selection, 0, -step, picture);
+    case ArrowKey::Down: return moveStep(frame.Selection, 0, step, picture);
+    }
+    return std::nullopt;
+}
+
 }  // namespace picture

@@ -60,4 +60,10 @@ void frameMouseUp(FrameState& frame);
 // ever placed in the window) drags are ignored.
 std::optional<FrameRect> frameMouseMove(FrameState& frame, int32_t zoom, int32_t x, int32_t y, PictureSize picture);
 
+enum class ArrowKey { Left, Right, Up, Down };
+
+// An arrow key on a placed frame: the move step of a left drag by one picture
+// pixel that way, ten when tenfold, whatever the zoom. Nothing without a frame.
+std::optional<FrameRect> frameKeyStep(const FrameState& frame, ArrowKey key, bool tenfold, PictureSize picture);
+
 }  // namespace picture

@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <vector>
 
+#include <QAbstractItemView>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
 
@@ -73,11 +76,46 @@ private:
     std::vector<QRegularExpression> patterns_;
 };
 
+// Qt's dialog selects each folder whose path is typed on the way to a file
+// and, racing its file-information thread, may leave one selected; its
+// accept then enters that folder and empties the name box. A folder above
+// the typed name is dropped from the selection first, so the name decides.
+class TypedNameDialog : public QFileDialog {
+public:
+    using QFileDialog::QFileDialog;
+
+    void accept() override
+    {
+        dropFoldersAboveTypedName();
+        QFileDialog::accept();
+    }
+
+private:
+    void dropFoldersAboveTypedName()
+    {
+        auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        auto* list = findChild<QAbstractItemView*>(QStringLiteral("listView"));
+        if (!name || !list || name->text().isEmpty())
+            return;
+        const QString typed = QDir::cleanPath(directory().absoluteFilePath(name->text()));
+        const QModelIndexList selected = list->selectionModel()->selectedIndexes();
+        if (std::any_of(selected.begin(), selected.end(), [&](const QModelIndex& index) {
+                return isAbove(index.data(QFileSystemModel::FilePathRole).toString(), typed);
+            }))
+            list->selectionModel()->clearSelection();
+    }
+
+    static bool isAbove(const QString& folder, const QString& path)
+    {
+        return !folder.isEmpty() && path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
+    }
+};
+
 }  // namespace
 
 bool executeFileDialog(QWidget* parent, FileDialog& dialog)
 {
-    QFileDialog qtDialog(parent);
+    TypedNameDialog qtDialog(parent);
     qtDialog.setOption(QFileDialog::DontUseNativeDialog);
     if (dialog.mode == FileDialog::Mode::Save) {
         qtDialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "MainFormFixture.h"
+#include "ScreenMenus.h"
 #include "platform/SpeedButton.h"
 
 namespace {
@@ -88,12 +89,16 @@ struct WalkedItem {
     QAction* action;
 };
 
-void walk(const QList<QAction*>& actions, int depth, std::vector<WalkedItem>& out)
+// The menu tree in order, leaving out what the program adds (listed
+// elsewhere, after the form's own items).
+void walk(const QList<QAction*>& actions, int depth, std::vector<WalkedItem>& out, const QList<QMenu*>& added)
 {
     for (QAction* action : actions) {
+        if (added.contains(action->menu()))
+            continue;
         out.push_back({depth, action});
         if (action->menu())
-            walk(action->menu()->actions(), depth + 1, out);
+            walk(action->menu()->actions(), depth + 1, out, added);
     }
 }
 
@@ -129,7 +134,7 @@ TEST(MainFormTable, MenuTreeCaptionsHintsAndStatesAsTheFormHasThem)
     TMainForm form(fake.outside());  // never shown: no command-state update has run
 
     std::vector<WalkedItem> walked;
-    walk(form.MainMenu1->actions(), 0, walked);
+    walk(form.MainMenu1->actions(), 0, walked, {form.ScreenAreas->CurrentScreens, form.ScreenAreas->WideScreens});
     ASSERT_EQ(walked.size(), std::size(commandTable));
     for (size_t i = 0; i < walked.size(); ++i) {
         const MenuRow& row = commandTable[i];

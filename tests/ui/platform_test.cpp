@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAbstractProxyModel>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -240,6 +243,51 @@ TEST(FileDialog, ATypedNameOpensTheFileHoweverItIsWritten)
             EXPECT_FALSE(stayedOpen);
             EXPECT_EQ(dialog.FileName, c.opened);
         }
+    }
+    QDir::setCurrent(startFolder);
+}
+
+// Qt's dialog selects each folder whose path is typed on the way to a file,
+// and may leave such a selection behind while the rest of the name is typed:
+// the name in the box still decides what opens.
+TEST(FileDialog, AFolderLeftSelectedAboveTheTypedNameDoesNotOutrankIt)
+{
+    QTemporaryDir folder;
+    QDir(folder.path()).mkdir(QStringLiteral("sub"));
+    const QString file = folder.filePath(QStringLiteral("sub/e.jpg"));
+    QFile(file).open(QIODevice::WriteOnly);
+    const QString startFolder = QDir::currentPath();
+    const QString leftSelected[] = {folder.path(), folder.filePath(QStringLiteral("sub"))};
+    for (const QString& selected : leftSelected) {
+        SCOPED_TRACE(selected.toStdString());
+        QDir::setCurrent(folder.path());
+        platform::FileDialog dialog;
+        dialog.filters = platform::parseDialogFilter(u("JPEGﾌｧｲﾙ(*.jpg)|*.JPG"));
+        bool stayedOpen = false;
+        whenModalOpens([&](QWidget* modal) {
+            auto* name = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            auto* list = modal->findChild<QAbstractItemView*>(QStringLiteral("listView"));
+            auto* qtDialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_TRUE(name && list && qtDialog);
+            QApplication::setActiveWindow(modal);
+            name->setFocus();
+            QTest::keyClicks(name, file);
+            // What Qt leaves behind: the folder typed on the way, selected.
+            auto* files = modal->findChild<QFileSystemModel*>();
+            ASSERT_NE(files, nullptr);
+            QModelIndex index = files->index(selected);
+            if (auto* proxy = qtDialog->proxyModel())
+                index = proxy->mapFromSource(index);
+            list->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+            ASSERT_FALSE(list->selectionModel()->selectedRows().isEmpty());
+            QTest::keyClick(name, Qt::Key_Return);
+            stayedOpen = modal->isVisible();
+            if (stayedOpen)
+                qtDialog->reject();
+        });
+        EXPECT_TRUE(platform::executeFileDialog(nullptr, dialog));
+        EXPECT_FALSE(stayedOpen);
+        EXPECT_EQ(dialog.FileName, file);
     }
     QDir::setCurrent(startFolder);
 }

@@ -1,0 +1,120 @@
+#include "ScreenMenus.h"
+
+#include <QAction>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+QString text(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+QString sizeText(picture::FramePreset size)
+{
+    return QString::fromStdString(picture::sizeCaption(size));
+}
+
+// The access key of the n-th item from 1: the digits, then the letters.
+QString accessKey(int n)
+{
+    if (n <= 9)
+        return QStringLiteral("(&%1)").arg(n);
+    if (n <= 9 + 26)
+        return QStringLiteral("(&%1)").arg(QChar(u'A' + (n - 10)));
+    return {};
+}
+
+QString escaped(QString name)
+{
+    return name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+int32_t toDevice(int logical, qreal ratio)
+{
+    return int32_t(std::lround(logical * ratio));
+}
+
+}  // namespace
+
+picture::ScreenArea deviceArea(const QScreen& screen)
+{
+    const QRect g = screen.geometry();
+    const qreal ratio = screen.devicePixelRatio();
+    // X11 places monitors in device pixels, and Qt keeps that origin when it
+    // scales; other platforms (Wayland) lay monitors out in logical pixels.
+    const bool placedInDevicePixels = QGuiApplication::platformName() == QLatin1String("xcb");
+    const qreal originRatio = placedInDevicePixels ? 1.0 : ratio;
+    return {toDevice(g.x(), originRatio), toDevice(g.y(), originRatio), toDevice(g.width(), ratio),
+            toDevice(g.height(), ratio)};
+}
+
+ScreenMenus::ScreenMenus(QMenu* area, QAction* like, Place place)
+    : QObject(area), like_(like), place_(std::move(place))
+{
+    CurrentScreens = area->addMenu(text("現在の画面(&S)"));
+    CurrentScreens->menuAction()->setStatusTip(text("接続中のﾓﾆﾀｰの画素数で範囲を指定"));
+    WideScreens = area->addMenu(text("ﾜｲﾄﾞ画面(&W)"));
+    WideScreens->menuAction()->setStatusTip(text("最近の画面の大きさで範囲を指定"));
+
+    int n = 0;
+    for (const picture::WideScreen& screen : picture::wideScreens)
+        addSizeItem(WideScreens, screen.size, sizeText(screen.size) + accessKey(++n),
+                    text("横縦比%1の画面の大きさで範囲を指定").arg(QLatin1String(screen.aspect)));
+
+    listCurrentScreens();
+    connect(CurrentScreens, &QMenu::aboutToShow, this, &ScreenMenus::listCurrentScreens);
+    connect(qApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+        watch(screen);
+        listCurrentScreens();
+    });
+    connect(qApp, &QGuiApplication::screenRemoved, this, &ScreenMenus::listCurrentScreens);
+    for (QScreen* screen : QGuiApplication::screens())
+        watch(screen);
+
+    connect(like_, &QAction::enabledChanged, this, [this](bool enabled) {
+        for (QMenu* menu : {CurrentScreens, WideScreens})
+            for (QAction* item : menu->actions())
+                item->setEnabled(enabled);
+    });
+}
+
+void ScreenMenus::watch(QScreen* screen)
+{
+    connect(screen, &QScreen::geometryChanged, this, &ScreenMenus::listCurrentScreens);
+    connect(screen, &QScreen::physicalDotsPerInchChanged, this, &ScreenMenus::listCurrentScreens);
+}
+
+void ScreenMenus::listCurrentScreens()
+{
+    CurrentScreens->clear();
+    std::vector<picture::ScreenArea> monitors;
+    int n = 0;
+    for (const QScreen* screen : QGuiApplication::screens()) {
+        const picture::ScreenArea area = deviceArea(*screen);
+        monitors.push_back(area);
+        QString caption = sizeText({area.width, area.height});
+        if (!screen->name().isEmpty())
+            caption += QStringLiteral(" (%1)").arg(escaped(screen->name()));
+        addSizeItem(CurrentScreens, {area.width, area.height}, caption + accessKey(++n),
+                    text("このﾓﾆﾀｰの画素数で範囲を指定"));
+    }
+    if (monitors.size() < 2)
+        return;
+    const picture::FramePreset span = picture::desktopSpan(monitors);
+    addSizeItem(CurrentScreens, span, sizeText(span) + text(" (ﾃﾞｽｸﾄｯﾌﾟ全体)(&D)"),
+                text("すべてのﾓﾆﾀｰを合わせたﾃﾞｽｸﾄｯﾌﾟ全体の大きさで範囲を指定"));
+}
+
+QAction* ScreenMenus::addSizeItem(QMenu* menu, picture::FramePreset size, const QString& caption, const QString& hint)
+{
+    QAction* item = menu->addAction(caption);
+    item->setStatusTip(hint);
+    item->setEnabled(like_->isEnabled());
+    connect(item, &QAction::triggered, this, [this, size] { place_(size); });
+    return item;
+}

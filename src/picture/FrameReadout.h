@@ -1,0 +1,13 @@
+#pragma once
+// The frame's size and place as the status bar reads them out.
+#include <string>
+
+#include "Frame.h"
+
+namespace picture {
+
+// "W*H (Left, Top)" in picture pixels, e.g. "1920*1080 (312, 40)"; empty
+// while no frame is placed.
+std::string frameReadout(const FrameState& frame);
+
+}  // namespace picture

@@ -1,0 +1,59 @@
+# File > Open with the name typed into the dialog, whichever file-type entry
+# is chosen: a full path, a relative path and a bare name each open the file
+# they name. The folder shown has a one-letter name: typing its path selects
+# it in the list, and Qt may keep that selection while the rest of the path is
+# typed, which once made the dialog enter the folder instead of opening.
+source "$(dirname "$0")/lib.sh"
+
+find_picture_origin
+
+SHOWN=$WORK/pictures/g
+mkdir -p "$SHOWN/sub"
+cp "$TESTDATA/jpeg/testimg.bmp" "$SHOWN/a.bmp"
+cp "$TESTDATA/jpeg/testorig.jpg" "$SHOWN/C.JPG"
+cp "$TESTDATA/jpeg/testimgcrop.jpg" "$SHOWN/sub/e.jpg"
+convert "$SHOWN/a.bmp" "$WORK/a.png"
+djpeg -pnm "$SHOWN/C.JPG" >"$WORK/C.ppm"
+djpeg -pnm "$SHOWN/sub/e.jpg" >"$WORK/e.ppm"
+
+# Typed name | the file it names | its size | its reference decode
+cases="
+$SHOWN/a.bmp|a.bmp|227x149|$WORK/a.png
+$SHOWN/C.JPG|C.JPG|227x149|$WORK/C.ppm
+$SHOWN/sub/e.jpg|sub/e.jpg|124x92|$WORK/e.ppm
+sub/e.jpg|sub/e.jpg|124x92|$WORK/e.ppm
+a.bmp|a.bmp|227x149|$WORK/a.png
+"
+cd "$SHOWN"
+# Up presses on the file-type list, which starts at its third entry
+# (all wallpapers): 0 keeps it, 1 is JPEG, 2 is bitmap.
+for ups in 0 1 2; do
+    while IFS='|' read -r typed file size reference; do
+        [ -n "$typed" ] || continue
+        what="'$typed' with file-type entry $((3 - ups))"
+        start_app
+        keys alt+f o
+        wait_window "$OPEN_DIALOG" >/dev/null || fail "the open dialog did not appear"
+        sleep 0.3
+        if [ "$ups" -gt 0 ]; then
+            keys Tab Tab
+            for _ in $(seq "$ups"); do keys Up; done
+            keys alt+n
+        fi
+        xdotool type --delay 50 "$typed"
+        keys Return
+        for _ in $(seq 50); do
+            [ "$(count_windows "$OPEN_DIALOG")" -eq 0 ] && break
+            sleep 0.1
+        done
+        [ "$(count_windows "$OPEN_DIALOG")" -eq 0 ] || fail "$what: the dialog stayed open"
+        [ "$(count_windows .)" -eq 1 ] || fail "$what: another window opened (an error?)"
+        sleep 0.5
+        screenshot "$WORK/shot.png"
+        stop_app
+        crop_shown "$WORK/shot.png" "$size" "$WORK/shown.png"
+        differing=$(pixels_differing "$WORK/shown.png" "$reference")
+        [ "$differing" = "0" ] || fail "$what: $file shows $differing pixels unlike its decode"
+    done <<<"$cases"
+done
+echo "PASS"

@@ -1,0 +1,61 @@
+# Frames for the monitors connected, on two monitors side by side: LEFT-1,
+# 1600 x 1200, and RIGHT-2, 1280 x 1024, laid out as RandR monitors on one
+# 2880 x 1200 screen. Area > current screens gives each monitor's size and
+# the whole desktop's, in device pixels also when Qt scales the program;
+# Copy takes exactly those pixels of djpeg's decode, and the arrow keys move
+# the frame by exactly the pixels keyed.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/transfer_lib.sh"
+trap 'stop_serving_clipboard; cleanup' EXIT
+
+xrandr --setmonitor LEFT-1 1600/423x1200/317+0+0 screen >/dev/null
+xrandr --setmonitor RIGHT-2 1280/338x1024/270+1600+0 none >/dev/null
+[ "$(xrandr --listmonitors | head -1)" = "Monitors: 2" ] || fail "the two monitors were not made: $(xrandr --listmonitors)"
+
+# A 3000 x 1300 photograph holds every frame of this desktop.
+convert "$TESTDATA/photos/storm.jpg" -resize '3000x1300!' ppm:- | cjpeg -quality 90 >"$WORK/wide.jpg"
+
+# Copies the frame and expects exactly the region WxH+X+Y of the decode.
+# expect_copy WHAT REGION
+expect_copy() {
+    keys alt+e c
+    clipboard_png "$WORK/$1.png"
+    local size=${2%%+*}
+    [ "$(size_of "$WORK/$1.png")" = "$size" ] || fail "$1: Copy gave $(size_of "$WORK/$1.png"), not $size"
+    djpeg_region "$WORK/wide.jpg" "$2" "$WORK/$1-ref.png"
+    local differing
+    differing=$(pixels_differing "$WORK/$1.png" "$WORK/$1-ref.png")
+    [ "$differing" = "0" ] || fail "$1: the copy differs from djpeg's region $2 in $differing pixels"
+}
+
+start_app
+open_file "$WORK/wide.jpg"
+refocus
+
+# The first monitor: 1600 x 1200 centred, at ((3000 - 1600) / 2, (1300 - 1200) / 2).
+keys alt+a s 1
+expect_copy first 1600x1200+700+50
+# Three steps right, twice ten down, ten left: 7 left and 20 down in all.
+keys Right Right Right shift+Down shift+Down shift+Left
+expect_copy keyed 1600x1200+693+70
+
+keys alt+a s 2
+expect_copy second 1280x1024+860+138
+keys alt+a s d
+expect_copy desktop 2880x1200+60+50
+# A size of today's screens from the other submenu.
+keys alt+a w 3
+expect_copy wide 1920x1080+540+110
+stop_app
+
+# With the program scaled to 200 %, the monitors keep their device pixels.
+export QT_SCALE_FACTOR=2
+start_app
+open_file "$WORK/wide.jpg"
+refocus
+keys alt+a s 1
+expect_copy scaled-first 1600x1200+700+50
+keys alt+a s d
+expect_copy scaled-desktop 2880x1200+60+50
+stop_app
+echo "PASS"

@@ -1,0 +1,333 @@
+// Frames for today's screens in the windows: the two Area submenus, the
+// frames their items place, the arrow keys, and the status bar's readout.
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTest>
+#include <set>
+
+#include "DocumentFixture.h"
+#include "FrameReadoutLabel.h"
+#include "ScreenMenus.h"
+
+namespace {
+
+using picture::FrameRect;
+using testdoc::samePixels;
+using testdoc::withOutline;
+
+QString u(const char* utf8)
+{
+    return QString::fromUtf8(utf8);
+}
+
+// The letter after "&" in a caption.
+QChar accessKeyOf(const QString& caption)
+{
+    const qsizetype at = caption.indexOf(QLatin1Char('&'));
+    return at < 0 || at + 1 >= caption.size() ? QChar() : caption[at + 1].toUpper();
+}
+
+class ScreenFrames : public MainFormFixture {
+protected:
+    void SetUp() override
+    {
+        MainFormFixture::SetUp();
+        form->resize(1700, 1400);
+    }
+
+    TMDIChild* open(int32_t width, int32_t height, const char* name = "/pictures/a.bmp")
+    {
+        original = testdoc::patterned(width, height);
+        doc = testdoc::documentWith(*form, QString::fromUtf8(name), original.clone());
+        QCoreApplication::processEvents();
+        return doc;
+    }
+
+    QMenu* currentScreens() const { return form->ScreenAreas->CurrentScreens; }
+    QMenu* wideScreens() const { return form->ScreenAreas->WideScreens; }
+    QString readout() const { return form->StatusBar->findChild<FrameReadoutLabel*>()->text(); }
+
+    // The item of a submenu whose caption begins with the text.
+    static QAction* item(QMenu* menu, const QString& begins)
+    {
+        for (QAction* action : menu->actions())
+            if (action->text().startsWith(begins))
+                return action;
+        ADD_FAILURE() << "no item " << begins.toStdString();
+        return nullptr;
+    }
+
+    // A key pressed where the keyboard is: the focus of the active window.
+    static void key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+    {
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(focus, nullptr);
+        QTest::keyClick(focus, key, modifiers);
+    }
+
+    void rightDrag(QPoint from, int dx)
+    {
+        QTest::mousePress(doc->Image1, Qt::RightButton, {}, from);
+        QTest::mouseMove(doc->Image1, from + QPoint(dx, 0));
+        QTest::mouseRelease(doc->Image1, Qt::RightButton, {}, from + QPoint(dx, 0));
+    }
+
+    picture::Bitmap original;
+    TMDIChild* doc = nullptr;
+};
+
+const char* const wideCaptions[] = {
+    "1366*768(&1)",  "1600*900(&2)",  "1920*1080(&3)", "1920*1200(&4)", "2560*1080(&5)",  "2560*1440(&6)",
+    "2560*1600(&7)", "3440*1440(&8)", "3840*2160(&9)", "5120*1440(&A)", "5120*2880(&B)",
+};
+
+TEST_F(ScreenFrames, SubmenusComeAfterTheAreaItemsWithTheirOwnAccessKeysAndHints)
+{
+    const QList<QAction*> area = form->Area->actions();
+    ASSERT_EQ(area.size(), 4);
+    EXPECT_EQ(area[0], form->mFullScreen->menuAction());
+    EXPECT_EQ(area[1], form->mHalf->menuAction());
+    EXPECT_EQ(area[2], currentScreens()->menuAction());
+    EXPECT_EQ(area[3], wideScreens()->menuAction());
+    EXPECT_EQ(area[2]->text(), u("現在の画面(&S)"));
+    EXPECT_EQ(area[3]->text(), u("ﾜｲﾄﾞ画面(&W)"));
+
+    for (QMenu* menu : {form->Area, currentScreens(), wideScreens()}) {
+        std::set<QChar> keys;
+        for (QAction* action : menu->actions()) {
+            const QChar key = accessKeyOf(action->text());
+            EXPECT_FALSE(key.isNull()) << action->text().toStdString();
+            EXPECT_TRUE(keys.insert(key).second) << "access key clash: " << action->text().toStdString();
+        }
+    }
+
+    const QList<QAction*> wide = wideScreens()->actions();
+    ASSERT_EQ(wide.size(), qsizetype(std::size(wideCaptions)));
+    for (qsizetype i = 0; i < wide.size(); ++i)
+        EXPECT_EQ(wide[i]->text(), QString::fromLatin1(wideCaptions[i]));
+    EXPECT_EQ(item(wideScreens(), u("2560*1080"))->statusTip(), u("横縦比21:9の画面の大きさで範囲を指定"));
+    EXPECT_EQ(currentScreens()->actions().value(0)->statusTip(), u("このﾓﾆﾀｰの画素数で範囲を指定"));
+
+    // A highlighted new item shows its hint in the status bar like the others.
+    QTest::mouseClick(form->MainMenu1, Qt::LeftButton, {}, form->MainMenu1->actionGeometry(form->Area->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Area));
+    QTest::mouseMove(form->Area, form->Area->actionGeometry(area[3]).center());
+    EXPECT_EQ(form->StatusBar->currentMessage(), u("最近の画面の大きさで範囲を指定"));
+    form->Area->hide();
+}
+
+TEST_F(ScreenFrames, CurrentScreensListsTheOneMonitorQtReportsWithoutASpan)
+{
+    ASSERT_EQ(QGuiApplication::screens().size(), 1);
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QSize device = screen->geometry().size() * screen->devicePixelRatio();
+    ASSERT_TRUE(screen->name().isEmpty());  // the offscreen platform's one screen has no name
+    const QList<QAction*> items = currentScreens()->actions();
+    ASSERT_EQ(items.size(), 1);
+    EXPECT_EQ(items[0]->text(), QStringLiteral("%1*%2(&1)").arg(device.width()).arg(device.height()));
+
+    // Rebuilt, not appended to, each time it opens.
+    emit currentScreens()->aboutToShow();
+    EXPECT_EQ(currentScreens()->actions().size(), 1);
+}
+
+TEST_F(ScreenFrames, ItemsEnableAndPlaceTheirFramesWithTheOtherAreaItems)
+{
+    for (QMenu* menu : {currentScreens(), wideScreens()})
+        for (QAction* action : menu->actions())
+            EXPECT_FALSE(action->isEnabled()) << action->text().toStdString();
+    open(800, 600);
+    for (QMenu* menu : {currentScreens(), wideScreens()})
+        for (QAction* action : menu->actions())
+            EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
+    emit currentScreens()->aboutToShow();  // a list made again takes the state too
+    EXPECT_TRUE(currentScreens()->actions().value(0)->isEnabled());
+
+    // Closing the last document leaves the Area items as they were.
+    doc->close();
+    settle();
+    EXPECT_TRUE(form->A640->isEnabled());
+    EXPECT_TRUE(item(wideScreens(), u("1920*1080"))->isEnabled());
+    // ... and, enabled with no document, they do nothing.
+    item(wideScreens(), u("1920*1080"))->trigger();
+    EXPECT_TRUE(fake.errors.empty());
+}
+
+struct Placement {
+    const char* size;
+    FrameRect small;  // on 1000 x 700
+    FrameRect large;  // on 6000 x 4000
+    FrameRect odd;    // on 2561 x 1441
+};
+
+const Placement placements[] = {
+    {"1366*768", {-183, -34, 1182, 733}, {2317, 1616, 3682, 2383}, {597, 336, 1962, 1103}},
+    {"1600*900", {-300, -100, 1299, 799}, {2200, 1550, 3799, 2449}, {480, 270, 2079, 1169}},
+    {"1920*1080", {-460, -190, 1459, 889}, {2040, 1460, 3959, 2539}, {320, 180, 2239, 1259}},
+    {"1920*1200", {-460, -250, 1459, 949}, {2040, 1400, 3959, 2599}, {320, 120, 2239, 1319}},
+    {"2560*1080", {-780, -190, 1779, 889}, {1720, 1460, 4279, 2539}, {0, 180, 2559, 1259}},
+    {"2560*1440", {-780, -370, 1779, 1069}, {1720, 1280, 4279, 2719}, {0, 0, 2559, 1439}},
+    {"2560*1600", {-780, -450, 1779, 1149}, {1720, 1200, 4279, 2799}, {0, -79, 2559, 1520}},
+    {"3440*1440", {-1220, -370, 2219, 1069}, {1280, 1280, 4719, 2719}, {-439, 0, 3000, 1439}},
+    {"3840*2160", {-1420, -730, 2419, 1429}, {1080, 920, 4919, 3079}, {-639, -359, 3200, 1800}},
+    {"5120*1440", {-2060, -370, 3059, 1069}, {440, 1280, 5559, 2719}, {-1279, 0, 3840, 1439}},
+    {"5120*2880", {-2060, -1090, 3059, 1789}, {440, 560, 5559, 3439}, {-1279, -719, 3840, 2160}},
+};
+
+TEST_F(ScreenFrames, EveryWideSizePlacesItsFrameCentredLikeThePresets)
+{
+    struct Picture {
+        int32_t width, height;
+        FrameRect Placement::*placed;
+    } pictures[] = {{1000, 700, &Placement::small}, {6000, 4000, &Placement::large}, {2561, 1441, &Placement::odd}};
+    for (const Picture& p : pictures) {
+        open(p.width, p.height);
+        for (const Placement& row : placements) {
+            SCOPED_TRACE(std::string(row.size) + " on " + std::to_string(p.width));
+            item(wideScreens(), QString::fromLatin1(row.size))->trigger();
+            EXPECT_TRUE(doc->Frame().HasSelection);
+            EXPECT_EQ(doc->Frame().Selection, row.*p.placed);
+        }
+        // Drawn in XOR like any frame, every earlier one erased.
+        EXPECT_TRUE(samePixels(doc->Picture(), withOutline(original, placements[std::size(placements) - 1].*p.placed)));
+        doc->close();
+        settle();
+    }
+}
+
+TEST_F(ScreenFrames, RightDragsKeepTheWideAspects)
+{
+    // Each frame placed on 6000 x 4000 and narrowed by 100 pixels: the rows
+    // follow at (H + 1) / (W + 1) of its size.
+    const struct {
+        const char* size;
+        int32_t rows;
+    } rows[] = {
+        {"1366*768", 712},   {"1600*900", 844},   {"1920*1080", 1024}, {"1920*1200", 1137},
+        {"2560*1080", 1038}, {"2560*1440", 1384}, {"2560*1600", 1537}, {"3440*1440", 1398},
+        {"3840*2160", 2104}, {"5120*1440", 1412}, {"5120*2880", 2824},
+    };
+    open(6000, 4000);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.size);
+        item(wideScreens(), QString::fromLatin1(row.size))->trigger();
+        const FrameRect placed = doc->Frame().Selection;
+        rightDrag({300, 200}, -100);
+        const FrameRect s = doc->Frame().Selection;
+        EXPECT_EQ((FrameRect{placed.Left, placed.Top, placed.Right - 100, placed.Top + row.rows - 1}), s);
+    }
+}
+
+TEST_F(ScreenFrames, ArrowKeysMoveTheFrameLikeADragAndStopAtTheEdges)
+{
+    open(2561, 1441);
+    const FrameRect before = doc->Frame().Selection;
+    key(Qt::Key_Right);  // no frame: nothing moves, nothing is drawn
+    EXPECT_FALSE(doc->Frame().HasSelection);
+    EXPECT_EQ(doc->Frame().Selection, before);
+    EXPECT_TRUE(samePixels(doc->Picture(), original));
+
+    item(wideScreens(), u("1920*1080"))->trigger();  // (320, 180)-(2239, 1259)
+    key(Qt::Key_Right);
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    key(Qt::Key_Left, Qt::ShiftModifier);
+    key(Qt::Key_Left, Qt::ShiftModifier);
+    key(Qt::Key_Up);
+    EXPECT_EQ(doc->Frame().Selection, (FrameRect{301, 189, 2220, 1268}));
+    EXPECT_TRUE(samePixels(doc->Picture(), withOutline(original, doc->Frame().Selection)));
+
+    // 2560*1440 leaves one column and one row: one step each way, then it is held.
+    item(wideScreens(), u("2560*1440"))->trigger();
+    key(Qt::Key_Right, Qt::ShiftModifier);
+    EXPECT_EQ(doc->Frame().Selection, (FrameRect{1, 0, 2560, 1439}));
+    key(Qt::Key_Down);
+    key(Qt::Key_Down);
+    key(Qt::Key_Right);
+    EXPECT_EQ(doc->Frame().Selection, (FrameRect{1, 1, 2560, 1440}));
+    key(Qt::Key_Left);
+    key(Qt::Key_Left);
+    key(Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(doc->Frame().Selection, (FrameRect{0, 0, 2559, 1439}));
+
+    // At 50 % a key still steps one picture pixel; other modifiers are not ours.
+    form->mSmallClick();
+    key(Qt::Key_Right);
+    key(Qt::Key_Right, Qt::ControlModifier);
+    key(Qt::Key_Right, Qt::AltModifier);
+    EXPECT_EQ(doc->Frame().Selection, (FrameRect{1, 0, 2560, 1439}));
+    EXPECT_TRUE(samePixels(doc->Picture(), withOutline(original, doc->Frame().Selection)));
+    EXPECT_TRUE(testdoc::viewShows(doc->Image1, doc->Picture(), 2));
+}
+
+TEST_F(ScreenFrames, ReadoutFollowsPresetsDragsKeysZoomAndTheActiveDocument)
+{
+    EXPECT_EQ(readout(), "");
+    TMDIChild* first = open(3000, 2000, "/pictures/first.bmp");
+    EXPECT_EQ(readout(), "");  // a document without a frame
+    item(wideScreens(), u("1920*1080"))->trigger();
+    EXPECT_EQ(readout(), "1920*1080 (540, 460)");
+    QTest::mousePress(first->Image1, Qt::LeftButton, {}, {300, 300});
+    QTest::mouseMove(first->Image1, {310, 295});
+    EXPECT_EQ(readout(), "1920*1080 (550, 455)");
+    QTest::mouseRelease(first->Image1, Qt::LeftButton, {}, {310, 295});
+    key(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(readout(), "1920*1080 (540, 455)");
+    rightDrag({300, 300}, -20);
+    EXPECT_EQ(readout(), "1900*1069 (540, 455)");
+    form->mSmallClick();  // picture pixels: the zoom changes nothing
+    EXPECT_EQ(readout(), "1900*1069 (540, 455)");
+    QTest::mousePress(first->Image1, Qt::LeftButton, {}, {200, 200});
+    QTest::mouseMove(first->Image1, {203, 200});
+    QTest::mouseRelease(first->Image1, Qt::LeftButton, {}, {203, 200});
+    EXPECT_EQ(readout(), "1900*1069 (546, 455)");
+
+    // A hint on the left leaves the readout at the right.
+    form->StatusBar->showMessage(u("既存のﾌｧｲﾙを開く"));
+    EXPECT_TRUE(form->StatusBar->findChild<FrameReadoutLabel*>()->isVisible());
+    EXPECT_EQ(readout(), "1900*1069 (546, 455)");
+
+    TMDIChild* second = open(800, 600, "/pictures/second.bmp");
+    EXPECT_EQ(readout(), "");
+    form->A1024->trigger();
+    EXPECT_EQ(readout(), "1024*768 (-112, -84)");
+    form->mdiArea()->setActiveSubWindow(first);
+    EXPECT_EQ(readout(), "1900*1069 (546, 455)");
+    key(Qt::Key_Down);  // keys and drags of the one shown are followed again
+    EXPECT_EQ(readout(), "1900*1069 (546, 456)");
+    second->close();
+    settle();
+    EXPECT_EQ(readout(), "1900*1069 (546, 456)");
+    first->close();
+    settle();
+    EXPECT_EQ(readout(), "");
+}
+
+// Run with the offscreen platform set to two monitors at 200 % (see
+// CMakeLists.txt): LEFT-1, 1280 x 720 at (0, 0), and RIGHT-2, 960 x 540
+// at (1280, 0), in logical pixels.
+class TwoScreens : public ScreenFrames {};
+
+TEST_F(TwoScreens, ListBothMonitorsAndTheDesktopInDevicePixels)
+{
+    ASSERT_EQ(QGuiApplication::screens().size(), 2);
+    const QList<QAction*> items = currentScreens()->actions();
+    ASSERT_EQ(items.size(), 3);
+    EXPECT_EQ(items[0]->text(), "2560*1440 (LEFT-1)(&1)");
+    EXPECT_EQ(items[1]->text(), "1920*1080 (RIGHT-2)(&2)");
+    EXPECT_EQ(items[2]->text(), u("4480*1440 (ﾃﾞｽｸﾄｯﾌﾟ全体)(&D)"));
+    EXPECT_EQ(items[2]->statusTip(), u("すべてのﾓﾆﾀｰを合わせたﾃﾞｽｸﾄｯﾌﾟ全体の大きさで範囲を指定"));
+
+    open(6000, 4000);
+    items[1]->trigger();
+    EXPECT_EQ(doc->Frame().Selection, (FrameRect{2040, 1460, 3959, 2539}));
+    items[2]->trigger();
+    EXPECT_EQ(doc->Frame().Selection, (FrameRect{760, 1280, 5239, 2719}));
+    EXPECT_EQ(readout(), "4480*1440 (760, 1280)");
+}
+
+}  // namespace
