@@ -210,7 +210,7 @@ act_open() {
     LAST="File > Open $file"
     echo "$LAST"
     keys alt+f o
-    type_into_dialog '^Open$' "$file"
+    type_into_dialog '^開く$' "$file"
 }
 
 act_menu() {
@@ -234,7 +234,7 @@ act_save_as() {
     LAST="File > Save As $folder/$name"
     echo "$LAST"
     keys alt+f a
-    type_into_dialog '^Save As$' "$folder/$name"
+    type_into_dialog '^名前を付けて保存$' "$folder/$name"
 }
 
 act_toolbar() {
@@ -247,7 +247,7 @@ act_toolbar() {
     xdotool mousemove --window "$WID" "$x" "$y" click 1
     sleep 0.2
     pick "${GOOD_FILES[@]}"
-    if dialog_open '^Open$'; then type_into_dialog '^Open$' "$PICKED"; fi
+    if dialog_open '^開く$'; then type_into_dialog '^開く$' "$PICKED"; fi
 }
 
 act_drag() {
