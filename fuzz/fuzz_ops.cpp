@@ -4,7 +4,9 @@
 // every zoom, the outline drawn and erased, framed and aspect copies, a BMP
 // written and read back). After every step the picture with its outline
 // erased must be the picture as it was made, and every copy must have the
-// size its rule gives and the pixels under the frame.
+// size its rule gives and the pixels under the frame; the clipboard's rows,
+// written straight from the picture with its outline in it, must hold the
+// same colours as the copy.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -16,8 +18,10 @@
 
 #include "picture/BmpReader.h"
 #include "picture/BmpWriter.h"
+#include "picture/DisplayFormat.h"
 #include "picture/Error.h"
 #include "picture/FrameDrawing.h"
+#include "picture/FramePresets.h"
 #include "picture/FramedCopy.h"
 #include "picture/PixelSpans.h"
 #include "picture/StretchCopy.h"
@@ -30,9 +34,10 @@ using fuzzpicture::makePicture;
 using fuzzpicture::pixelAt;
 using fuzzpicture::require;
 using fuzzpicture::violated;
+using picture::Area;
 using picture::Bitmap;
+using picture::FrameRect;
 using picture::FrameState;
-using picture::Rect;
 
 bool sameBytes(const Bitmap& a, const Bitmap& b)
 {
@@ -41,13 +46,14 @@ bool sameBytes(const Bitmap& a, const Bitmap& b)
            (a.pixelBytes() == 0 || std::memcmp(a.storedRows(), b.storedRows(), a.pixelBytes()) == 0);
 }
 
-constexpr std::array<std::array<int32_t, 2>, 10> presets{{
-    {640, 480}, {800, 600}, {1024, 768}, {1152, 864}, {1280, 1024},
-    {320, 480}, {400, 600}, {512, 768}, {576, 864}, {640, 1024},
-}};
+picture::FramePreset anyPreset(FuzzedDataProvider& in)
+{
+    const auto& table = in.ConsumeBool() ? picture::fullScreenPresets : picture::halfScreenPresets;
+    return table[in.ConsumeIntegralInRange<size_t>(0, table.size() - 1)];
+}
 
-int32_t frameWidth(const Rect& r) { return (picture::Int32(r.Right) - r.Left + 1).value(); }
-int32_t frameHeight(const Rect& r) { return (picture::Int32(r.Bottom) - r.Top + 1).value(); }
+int32_t frameWidth(const FrameRect& r) { return picture::enclosedArea(r).width(); }
+int32_t frameHeight(const FrameRect& r) { return picture::enclosedArea(r).height(); }
 
 // Whether the program makes a picture of this size (the bounds in Bitmap.h).
 bool withinBounds(int64_t width, int64_t height, unsigned bits)
@@ -62,7 +68,7 @@ bool withinBounds(int64_t width, int64_t height, unsigned bits)
 // checked; the tests cover the size bounds with pictures made for them.
 constexpr int64_t maxPixelsToCopy = 4 << 20;
 
-bool insidePicture(const Rect& r, const Bitmap& picture)
+bool insidePicture(const FrameRect& r, const Bitmap& picture)
 {
     return r.Left >= 0 && r.Top >= 0 && r.Right < picture.width() && r.Bottom < picture.height() &&
            r.Left <= r.Right && r.Top <= r.Bottom;
@@ -70,14 +76,14 @@ bool insidePicture(const Rect& r, const Bitmap& picture)
 
 class Session {
 public:
-    explicit Session(Bitmap made) : picture_(std::move(made)), original_(picture_.clone()) { frame_.Zoom = 100; }
+    explicit Session(Bitmap made) : picture_(std::move(made)), original_(picture_.clone()) {}
 
     void run(FuzzedDataProvider& in)
     {
         for (int step = 0; step < 24 && in.remaining_bytes() > 0; ++step) {
             switch (in.ConsumeIntegralInRange(0, 9)) {
             case 0: preset(in); break;
-            case 1: frame_.Zoom = std::array{100, 50, 25}[in.ConsumeIntegralInRange(0, 2)]; break;
+            case 1: zoom_ = std::array{100, 50, 25}[in.ConsumeIntegralInRange(0, 2)]; break;
             case 2: drag(in, {picture::MouseButton::Left}); break;
             case 3: drag(in, {picture::MouseButton::Right}); break;
             case 4: drag(in, {picture::MouseButton::Left, picture::MouseButton::Right}); break;
@@ -103,9 +109,9 @@ private:
 
     void preset(FuzzedDataProvider& in)
     {
-        auto [width, height] = in.ConsumeBool() ? presets[in.ConsumeIntegralInRange<size_t>(0, presets.size() - 1)]
-                                                : std::array{in.ConsumeIntegralInRange(1, 1400),
-                                                             in.ConsumeIntegralInRange(1, 1400)};
+        auto [width, height] = in.ConsumeBool() ? anyPreset(in)
+                                                : picture::FramePreset{in.ConsumeIntegralInRange(1, 1400),
+                                                                       in.ConsumeIntegralInRange(1, 1400)};
         picture::SetPresetArea(frame_, picture_, width, height);
         require(frame_.HasSelection && frameWidth(frame_.Selection) == width &&
                     frameHeight(frame_.Selection) == height,
@@ -120,9 +126,9 @@ private:
             picture::frameMouseDown(frame_, button, position(), position());
         int moves = in.ConsumeIntegralInRange(0, 6);
         for (int i = 0; i < moves; ++i) {
-            Rect before = frame_.Selection;
+            FrameRect before = frame_.Selection;
             bool onlyMoving = frame_.Moving && !frame_.Resizing;
-            auto r = picture::frameMouseMove(frame_, position(), position(), picture::sizeOf(picture_));
+            auto r = picture::frameMouseMove(frame_, zoom_, position(), position(), picture::sizeOf(picture_));
             if (!r)
                 continue;
             if (onlyMoving) {
@@ -147,18 +153,19 @@ private:
     }
 
     // The copy command's rule: the framed region, or the whole picture.
-    Rect copiedRegion() const
+    Area copiedRegion() const
     {
         if (!frame_.HasSelection)
-            return {0, 0, picture_.width() - 1, picture_.height() - 1};
-        return frame_.Selection;
+            return {0, 0, picture_.width(), picture_.height()};
+        return picture::enclosedArea(frame_.Selection);
     }
 
     void copy()
     {
-        Rect region = copiedRegion();
-        int64_t width = int64_t(region.Right) - region.Left + 1;
-        int64_t height = int64_t(region.Bottom) - region.Top + 1;
+        Area region = copiedRegion();
+        require(region == picture::copiedArea(picture_, frame_), "the copied area is not the frame's pixels");
+        int64_t width = int64_t(region.Right) - region.Left;
+        int64_t height = int64_t(region.Bottom) - region.Top;
         if (width > 0 && height > 0 && width * height > maxPixelsToCopy)
             return;
         std::optional<Bitmap> copy;
@@ -177,12 +184,31 @@ private:
                     copy->masks == original_.masks,
                 "a copy does not keep the picture's layout");
         requireFramedPixels(*copy, region);
+        requireClipboardRows(*copy);
+    }
+
+    // What the copy command puts on the clipboard: the same colours as the
+    // copy, written from the picture with its outline still drawn in it.
+    void requireClipboardRows(const Bitmap& copy)
+    {
+        if (copy.empty())
+            return;
+        const Bitmap display = picture::toDisplayFormat(copy);
+        const size_t rowBytes = size_t(copy.width()) * 3;
+        const size_t stride = rowBytes + 5;  // a stride wider than the row, as images may have
+        std::vector<uint8_t> rows(stride * size_t(copy.height()), 0xA5);
+        const Bitmap before = picture_.clone();
+        picture::writeDisplayRows(picture_, frame_, {rows.data(), stride});
+        require(sameBytes(before, picture_), "writing the clipboard's rows changed the picture");
+        for (int32_t y = 0; y < copy.height(); ++y)
+            require(std::memcmp(&rows[size_t(y) * stride], display.row(y), rowBytes) == 0,
+                    "the clipboard's rows are not the copy's colours");
     }
 
     // A frame can be far larger than the picture: every pixel of the
     // picture and of a band around it is checked, the white beyond on a grid
     // and along the copy's edges.
-    void requireFramedPixels(const Bitmap& copy, const Rect& region) const
+    void requireFramedPixels(const Bitmap& copy, const Area& region) const
     {
         constexpr int64_t band = 40;
         uint32_t white = picture::whiteOf(original_);
@@ -211,9 +237,9 @@ private:
 
     void aspect(picture::AspectConversion conversion)
     {
-        Rect region = copiedRegion();
-        int64_t width = int64_t(region.Right) - region.Left + 1;
-        int64_t height = int64_t(region.Bottom) - region.Top + 1;
+        Area region = copiedRegion();
+        int64_t width = int64_t(region.Right) - region.Left;
+        int64_t height = int64_t(region.Bottom) - region.Top;
         int64_t newHeight = conversion == picture::AspectConversion::FourThreeToFiveFour ? height * 32 / 30
                                                                                           : height * 30 / 32;
         if (width > 0 && height > 0 && width * std::max(height, newHeight) > maxPixelsToCopy)
@@ -260,6 +286,7 @@ private:
     Bitmap picture_;
     const Bitmap original_;
     FrameState frame_;
+    int32_t zoom_ = 100;
 };
 
 }  // namespace
