@@ -193,7 +193,7 @@ protected:
         EXPECT_TRUE(fake.errors.empty());
         EXPECT_EQ(form->MDIChildCount(), before + 1);
         ASSERT_NE(form->ActiveMDIChild(), nullptr);
-        EXPECT_EQ(form->ActiveMDIChild()->Picture.width(), 5);
+        EXPECT_EQ(form->ActiveMDIChild()->Picture().width(), 5);
     }
 
     fs::path folder;
@@ -229,7 +229,7 @@ TEST_F(FaultCases, HostileClipboardsAreRefusedInTheProgramsWords)
         }
         // Whatever window Paste opened holds no picture from the offer.
         if (TMDIChild* doc = form->ActiveMDIChild(); doc && form->MDIChildCount() > before) {
-            EXPECT_TRUE(doc->Picture.empty());
+            EXPECT_TRUE(doc->Picture().empty());
         }
         stopOffering();
         expectStillWorking();
