@@ -232,14 +232,6 @@ std::vector<uint8_t> largestBmpHeader()
     return file;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool sanitized = true;
-#elif defined(__has_feature)
-constexpr bool sanitized = __has_feature(address_sanitizer);
-#else
-constexpr bool sanitized = false;
-#endif
-
 // Faults of the disk and of memory: the program says what happened, the
 // old output stays whole, and no temporary file is left beside it.
 TEST_F(PictrimCut, DiskAndMemoryFaultsKeepTheOldOutputAndLeaveNothingBehind)
@@ -270,7 +262,7 @@ TEST_F(PictrimCut, DiskAndMemoryFaultsKeepTheOldOutputAndLeaveNothingBehind)
          "ﾌｧｲﾙ " + (folder / "locked" / "old.bmp").string() + " を作成できません", locked.unreplaceable()},
         // The sanitizers reserve more address space than the limit leaves.
         {"short memory", "prlimit --as=" + std::to_string(512 << 20) + " ", folder / "memory" / "largest.bmp",
-         folder / "memory" / "out.bmp", "メモリが足りません", !sanitized},
+         folder / "memory" / "out.bmp", "メモリが足りません", !testsupport::addressSanitized},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
