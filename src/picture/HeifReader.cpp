@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <new>
+#include <utility>
 #include <string>
 
 #include "DecodedPicture.h"
@@ -40,6 +41,12 @@ public:
     }
     Owned(const Owned&) = delete;
     Owned& operator=(const Owned&) = delete;
+    Owned(Owned&& other) noexcept : object_(std::exchange(other.object_, nullptr)) {}
+    Owned& operator=(Owned&& other) noexcept
+    {
+        std::swap(object_, other.object_);
+        return *this;
+    }
     T* get() const { return object_; }
     T** receive() { return &object_; }
 
@@ -81,6 +88,29 @@ heif_reader_grow_status sizeReached(int64_t size, void* userdata)
 
 const heif_reader readerCalls{1, positionOf, readBytes, seekTo, sizeReached};
 
+// How far a grid's tiles may reach past the picture they make up. Encoders
+// pad tiles to the coding block or a tile size of a few hundred pixels.
+constexpr int tileOverhang = 1024;
+
+// The file's boxes, with every image side at most sideLimit - 1 pixels.
+Context readContext(ReaderInput& input, int sideLimit)
+{
+    Context context(heif_context_alloc());
+    if (!context.get())
+        throw std::bad_alloc();
+    heif_context_set_maximum_image_size_limit(context.get(), sideLimit);
+    input.seek(0);
+    check(heif_context_read_from_reader(context.get(), &readerCalls, &input, nullptr));
+    return context;
+}
+
+Handle primaryImage(const Context& context)
+{
+    Handle handle;
+    check(heif_context_get_primary_image_handle(context.get(), const_cast<heif_image_handle**>(handle.receive())));
+    return handle;
+}
+
 void rgbToBgr(const uint8_t* rgb, uint8_t* bgr, int32_t width)
 {
     for (int32_t x = 0; x < width; ++x, rgb += 3, bgr += 3) {
@@ -109,16 +139,18 @@ Bitmap decodeHeif(std::span<const uint8_t> bytes)
 
 Bitmap decodeHeif(ReaderInput& input)
 {
-    Context context(heif_context_alloc());
-    if (!context.get())
-        throw std::bad_alloc();
-    heif_context_set_maximum_image_size_limit(context.get(), maxPictureSide);
-    check(heif_context_read_from_reader(context.get(), &readerCalls, &input, nullptr));
-    Handle handle;
-    check(heif_context_get_primary_image_handle(context.get(), const_cast<heif_image_handle**>(handle.receive())));
+    Context context = readContext(input, maxPictureSide);
+    Handle handle = primaryImage(context);
     const int32_t width = heif_image_handle_get_width(handle.get());
     const int32_t height = heif_image_handle_get_height(handle.get());
     checkPictureBounds(width, height, 24);
+    // libheif makes a tiled or overlaid picture's canvas at the size its own
+    // descriptor gives, not the size declared for the picture: a few bytes
+    // could have it fill gigabytes. Read again, with no side of any image in
+    // the file (canvas or tile) allowed far past the picture's longer side;
+    // the last tiles may overhang the picture.
+    context = readContext(input, std::max(width, height) + tileOverhang + 1);
+    handle = primaryImage(context);
     const bool alpha = heif_image_handle_has_alpha_channel(handle.get());
     DecodingOptions options(heif_decoding_options_alloc());
     if (!options.get())

@@ -74,6 +74,11 @@ void readInfo(PngDecode& d)
 {
     png_set_read_fn(d.png, &d, readBytes);
     png_set_user_limits(d.png, maxPictureSide, maxPictureSide);
+    // Only the pixels, palette and transparency make the picture. libpng
+    // would hold each text chunk whole in memory, as long as its length
+    // field says, so a file of a few bytes could make it ask for gigabytes:
+    // every other chunk is passed over unread.
+    png_set_keep_unknown_chunks(d.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(d.png, d.info);
 }
 

@@ -2,6 +2,10 @@
 // each is refused with the program's own message, pictures beyond the
 // bounds before anything is allocated for them.
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -118,6 +122,22 @@ Bytes heifDeclaring(uint32_t width, uint32_t height)
     return heif;
 }
 
+// The picture with alpha, made of tiles, its tile grid's descriptor (in the
+// file's item data) saying the tiles make a canvas of this size.
+Bytes heifGridDeclaring(uint16_t width, uint16_t height)
+{
+    Bytes heif = readBytes(formatFile("heic-alpha.heic"));
+    const std::string idat = "idat";
+    auto grid = std::search(heif.begin(), heif.end(), idat.begin(), idat.end()) + 4;
+    EXPECT_EQ(grid[0], 0) << "a grid descriptor of 16-bit sizes";
+    for (uint16_t side : {width, height}) {
+        grid[4] = uint8_t(side >> 8);
+        grid[5] = uint8_t(side);
+        grid += 2;
+    }
+    return heif;
+}
+
 struct Refusal {
     std::string name;
     std::string extension;
@@ -157,6 +177,8 @@ const Refusal refusals[] = {
     {"TIFF declaring 60000 x 60000", "tif", [] { return tiffDeclaring(60000, 60000); }, ErrorKind::InvalidGraphic},
     {"HEIC declaring 60000 x 60000", "heic", [] { return heifDeclaring(60000, 60000); }, ErrorKind::InvalidGraphic},
     {"HEIC declaring 70000 x 70000", "heic", [] { return heifDeclaring(70000, 70000); }, ErrorKind::InvalidGraphic},
+    {"HEIC whose tiles claim a canvas of 30000 x 30000", "heic", [] { return heifGridDeclaring(30000, 30000); },
+     ErrorKind::InvalidGraphic},
     {"JPEG named .png", "png", [] { return readBytes(oracle::testFile("jpeg/testorig.jpg")); }, ErrorKind::InvalidGraphic},
     {"JPEG named .webp", "webp", [] { return readBytes(oracle::testFile("jpeg/testorig.jpg")); },
      ErrorKind::InvalidGraphic},
@@ -169,6 +191,28 @@ const Refusal refusals[] = {
 };
 
 class Refused : public ::testing::TestWithParam<Refusal> {};
+
+// The most memory the program held while it ran, its output passed over.
+long peakKilobytesOf(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    int spawned = ::posix_spawn(&child, argv[0], &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    EXPECT_EQ(spawned, 0) << arguments[0];
+    int status = 0;
+    struct rusage usage{};
+    if (spawned != 0 || ::wait4(child, &status, 0, &usage) != child)
+        return -1;
+    return usage.ru_maxrss;
+}
 
 TEST_P(Refused, WithTheProgramsMessage)
 {
@@ -191,6 +235,9 @@ TEST_P(Refused, WithTheProgramsMessage)
                           shellQuoted(folder.file("out.bmp")) + " 2>&1";
     std::vector<uint8_t> said = commandOutput(command + "; true");
     EXPECT_EQ(std::string(said.begin(), said.end()), "pictrim-cut: " + std::string(messageOf(r.kind)) + "\n");
+    // Without a limit a library could fill the memory it is given and
+    // still refuse in the end.
+    EXPECT_LT(peakKilobytesOf({PICTRIM_CUT, path, folder.file("out.bmp")}), 300 << 10);
 #endif
 }
 
