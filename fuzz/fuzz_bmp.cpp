@@ -12,14 +12,12 @@
 namespace {
 
 using picture::Bitmap;
-using picture::HeaderKind;
 using picture::PaletteEntry;
 
-// The core layout always writes a full colour table: a shorter one comes back padded with black.
+// A colour table comes back whole, followed by black entries where it was
+// shorter than a core header's full table or than the indices the pixels use.
 bool samePalette(const Bitmap& original, const Bitmap& again)
 {
-    if (original.header != HeaderKind::Core)
-        return again.palette == original.palette;
     if (again.palette.size() < original.palette.size() ||
         !std::equal(original.palette.begin(), original.palette.end(), again.palette.begin()))
         return false;

@@ -215,7 +215,7 @@ int main(int argc, char** argv)
     } catch (const picture::Error& e) {
         return fail(e.what());
     } catch (const std::bad_alloc&) {
-        return fail("not enough memory for the picture");
+        return fail(std::string(picture::messages::outOfMemory));
     } catch (const std::exception& e) {
         return fail(e.what());
     }

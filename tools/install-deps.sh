@@ -9,7 +9,7 @@ packages=(
   libjpeg62-turbo-dev libjpeg-turbo-progs
   libpng-dev libwebp-dev libtiff-dev libgif-dev libheif-dev libexif-dev
   libglib2.0-dev libglib2.0-bin gsettings-desktop-schemas
-  libgtest-dev
+  libgtest-dev zlib1g-dev
   fonts-ipafont-gothic fonts-ipafont-mincho xdg-utils
   qt6-translations-l10n
 )
@@ -22,6 +22,8 @@ if [ "${1:-}" = "--tests" ]; then
   packages+=(dbus at-spi2-core gir1.2-atspi-2.0 python3-gi)
   # the desktops' own parts for the wallpaper tests, and a Wayland session
   packages+=(dbus-daemon xfconf libxfconf-0-3 pcmanfm-qt hsetroot xwallpaper feh sway swaybg grim wtype wl-clipboard)
+  # the faults the tests make: mount, prlimit, chattr; the random user's hostile files
+  packages+=(util-linux e2fsprogs python3)
 fi
 
 missing=()

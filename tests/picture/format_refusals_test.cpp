@@ -179,9 +179,11 @@ TEST_P(Refused, WithTheProgramsMessage)
     EXPECT_TRUE(testsupport::failsWith([&] { picture::openPictureFile(path); }, r.kind, messageOf(r.kind)));
 #ifdef PICTRIM_CUT
     // The command-line program in little memory: a reader that allocated
-    // before checking the size would run out of memory instead.
-    std::string command = "prlimit --as=" + std::to_string(300 << 20) + " '" + PICTRIM_CUT + "' " + shellQuoted(path) +
-                          " " + shellQuoted(folder.file("out.bmp")) + " 2>&1";
+    // before checking the size would run out of memory instead. Under the
+    // sanitizers only the message is checked, as they need the address space.
+    std::string limit = testsupport::addressSanitized ? "" : "prlimit --as=" + std::to_string(300 << 20) + " ";
+    std::string command = limit + "'" + PICTRIM_CUT + "' " + shellQuoted(path) + " " +
+                          shellQuoted(folder.file("out.bmp")) + " 2>&1";
     std::vector<uint8_t> said = commandOutput(command + "; true");
     EXPECT_EQ(std::string(said.begin(), said.end()), "pictrim-cut: " + std::string(messageOf(r.kind)) + "\n");
 #endif

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "DiskFaults.h"
 #include "jpeg_oracle.h"
 #include "picture/PictureFiles.h"
 
@@ -33,6 +34,7 @@ struct Outcome {
 
 class PictrimCut : public ::testing::Test {
 protected:
+    // prefix runs the program through another, such as prlimit.
     Outcome run(const std::string& arguments, const std::string& prefix = "")
     {
         fs::path out = folder / "stdout", err = folder / "stderr";
@@ -207,6 +209,76 @@ TEST_F(PictrimCut, AFailureLeavesAnExistingOutputAsItWas)
     Outcome r = run(shellQuoted(folder / "missing.bmp") + " " + shellQuoted(output));
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(readBytes(output), (std::vector<uint8_t>{1, 2, 3}));
+}
+
+// A BMP header declaring the largest 8-bit picture the bounds allow (just
+// under 2^30 bytes of pixels), without the pixels.
+std::vector<uint8_t> largestBmpHeader()
+{
+    std::vector<uint8_t> file(14 + 40 + 1024, 0);
+    auto put = [&file](size_t at, uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            file[at + size_t(i)] = uint8_t(value >> (8 * i));
+    };
+    file[0] = 'B';
+    file[1] = 'M';
+    put(2, uint32_t(file.size()), 4);
+    put(10, uint32_t(file.size()), 4);
+    put(14, 40, 4);
+    put(18, 65535, 4);
+    put(22, 16383, 4);
+    put(26, 1, 2);
+    put(28, 8, 2);
+    return file;
+}
+
+// Faults of the disk and of memory: the program says what happened, the
+// old output stays whole, and no temporary file is left beside it.
+TEST_F(PictrimCut, DiskAndMemoryFaultsKeepTheOldOutputAndLeaveNothingBehind)
+{
+    const std::vector<uint8_t> old{'t', 'h', 'e', ' ', 'o', 'l', 'd', ' ', 'f', 'i', 'l', 'e'};
+    diskfaults::FullDisk full(folder / "full", {"old.bmp", "old.jpg"}, old);
+    // Without the right to mount, a file-size limit stops the write as a full disk would.
+    const std::string fullDisk = full.mounted() ? "" : "prlimit --fsize=4096 ";
+
+    fs::create_directory(folder / "locked");
+    diskfaults::writeBytes(folder / "locked" / "old.bmp", old);
+    diskfaults::LockedFile locked(folder / "locked" / "old.bmp");
+
+    fs::create_directory(folder / "memory");
+    diskfaults::writeBytes(folder / "memory" / "largest.bmp", largestBmpHeader());
+
+    struct Case {
+        std::string name;
+        std::string prefix;
+        fs::path input;
+        fs::path output;
+        std::string message;
+        bool applies = true;
+    } cases[] = {
+        {"full disk, BMP", fullDisk, glow, folder / "full" / "old.bmp", "ｽﾄﾘｰﾑへの書き込みｴﾗｰ"},
+        {"full disk, JPEG", fullDisk, glow, folder / "full" / "old.jpg", "ｽﾄﾘｰﾑへの書き込みｴﾗｰ"},
+        {"read-only file", "", glow, folder / "locked" / "old.bmp",
+         "ﾌｧｲﾙ " + (folder / "locked" / "old.bmp").string() + " を作成できません", locked.unreplaceable()},
+        // The sanitizers reserve more address space than the limit leaves.
+        {"short memory", "prlimit --as=" + std::to_string(512 << 20) + " ", folder / "memory" / "largest.bmp",
+         folder / "memory" / "out.bmp", "メモリが足りません", !testsupport::addressSanitized},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.applies)
+            continue;
+        const fs::path where = c.output.parent_path();
+        const auto before = diskfaults::namesIn(where);
+        const bool existed = fs::exists(c.output);
+        Outcome r = run(shellQuoted(c.input) + " " + shellQuoted(c.output), c.prefix);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.err.find("pictrim-cut: " + c.message), std::string::npos) << r.err;
+        if (existed) {
+            EXPECT_EQ(diskfaults::readBytes(c.output), old);
+        }
+        EXPECT_EQ(diskfaults::namesIn(where), before);
+    }
 }
 
 // Reading and writing go the way the windows' Open and Save go.

@@ -70,4 +70,13 @@ struct Comparison {
 ::testing::AssertionResult failsWith(const std::function<void()>& call, picture::ErrorKind kind,
                                      std::string_view message);
 
+// AddressSanitizer reserves more address space than a test's limit leaves.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool addressSanitized = true;
+#elif defined(__has_feature)
+inline constexpr bool addressSanitized = __has_feature(address_sanitizer);
+#else
+inline constexpr bool addressSanitized = false;
+#endif
+
 }  // namespace testsupport

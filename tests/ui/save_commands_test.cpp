@@ -1,8 +1,5 @@
 // Save and Save As driven through the main window, the files checked with
 // readers other than our own: Qt's BMP reader and libjpeg's cjpeg.
-#include <signal.h>
-#include <sys/resource.h>
-
 #include <QAction>
 #include <QDir>
 #include <QFile>
@@ -13,10 +10,12 @@
 #include <string>
 
 #include "../picture/OrdinaryUser.h"
+#include "DiskFaults.h"
 #include "TransferFixture.h"
 
 namespace {
 
+using diskfaults::FileSizeLimit;
 using picture::Bitmap;
 
 class SaveCommands : public TransferFixture {
@@ -258,29 +257,6 @@ TEST_F(SaveCommands, TheFrameIsNotWrittenAndIsStillShownAfterwards)
     EXPECT_EQ(pixelBytes(doc->Picture()), pixelBytes(patterned(200, 150)));
     EXPECT_TRUE(fake.errors.empty());
 }
-
-// Writes beyond `limit` bytes to any file fail as on a full disk, for as
-// long as this lives (root included).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t limit)
-    {
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        savedSignal_ = signal(SIGXFSZ, SIG_IGN);
-        rlimit lowered = saved_;
-        lowered.rlim_cur = limit;
-        setrlimit(RLIMIT_FSIZE, &lowered);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &saved_);
-        signal(SIGXFSZ, savedSignal_);
-    }
-
-private:
-    rlimit saved_{};
-    sighandler_t savedSignal_;
-};
 
 TEST_F(SaveCommands, AFailedWriteLeavesThePreviousFileAsItWasAndTheDocumentUnchanged)
 {

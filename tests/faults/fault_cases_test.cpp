@@ -1,0 +1,333 @@
+// The windows under faults from outside, on the real X display: another
+// program (xclip) offering clipboard data that cannot be pasted, a file
+// system with no room left, a folder that vanishes while the save dialog is
+// open, a file nobody may replace, and too little address space. Each case
+// checks the program's message, that the old file is whole, that no
+// temporary file is left, and that the program goes on.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <zlib.h>
+
+#include <QClipboard>
+#include <QDir>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QProcess>
+#include <QTest>
+#include <fstream>
+#include <optional>
+
+#include "DiskFaults.h"
+#include "TransferFixture.h"
+#include "picture/BmpWriter.h"
+
+// Messages in the failure output as text.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+using diskfaults::FileSizeLimit;
+using diskfaults::namesIn;
+using diskfaults::readBytes;
+using diskfaults::writeBytes;
+
+const QString invalidBitmap = QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です.");
+const QString unsupportedClipboard = QStringLiteral("未対応のｸﾘｯﾌﾟﾎﾞｰﾄﾞ ﾃﾞｰﾀです.");
+const QString streamWrite = QStringLiteral("ｽﾄﾘｰﾑへの書き込みｴﾗｰ.");
+const QString outOfMemory = QStringLiteral("メモリが足りません.");
+
+QString cannotCreate(const fs::path& path)
+{
+    return QStringLiteral("ﾌｧｲﾙ %1 を作成できません.").arg(QString::fromStdString(path.string()));
+}
+
+// One PNG chunk: length, type, data, CRC of type and data.
+void appendChunk(std::string& png, const char* type, const std::string& data)
+{
+    auto big = [&png](uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            png.push_back(char(v >> shift));
+    };
+    big(uint32_t(data.size()));
+    std::string typed = std::string(type) + data;
+    png += typed;
+    big(uint32_t(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size()))));
+}
+
+std::string pngHeader(uint32_t width, uint32_t height)
+{
+    std::string ihdr;
+    for (uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            ihdr.push_back(char(v >> shift));
+    ihdr += std::string("\x08\x00\x00\x00\x00", 5);  // 8-bit grey, deflate, no filter, no interlace
+    std::string png = "\x89PNG\r\n\x1a\n";
+    appendChunk(png, "IHDR", ihdr);
+    return png;
+}
+
+// A whole, valid grey PNG of width x height pixels of one value: the rows
+// compress to a few bytes each, so 30000 x 30000 is a few megabytes.
+std::string flatPng(uint32_t width, uint32_t height)
+{
+    std::string png = pngHeader(width, height);
+    z_stream z{};
+    deflateInit(&z, Z_BEST_SPEED);
+    std::vector<Bytef> row(width + 1, 0x80);
+    row[0] = 0;  // no filter
+    std::string idat;
+    std::vector<Bytef> out(1 << 16);
+    for (uint32_t y = 0; y <= height; ++y) {
+        z.next_in = row.data();
+        z.avail_in = y < height ? uInt(row.size()) : 0;
+        int flush = y < height ? Z_NO_FLUSH : Z_FINISH;
+        do {
+            z.next_out = out.data();
+            z.avail_out = uInt(out.size());
+            deflate(&z, flush);
+            idat.append(reinterpret_cast<char*>(out.data()), out.size() - z.avail_out);
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    appendChunk(png, "IDAT", idat);
+    appendChunk(png, "IEND", "");
+    return png;
+}
+
+// The address space of the process limited to what it uses now and a
+// little more, for as long as it lives.
+class AddressSpaceLimit {
+public:
+    explicit AddressSpaceLimit(size_t headroom)
+    {
+        getrlimit(RLIMIT_AS, &saved_);
+        size_t pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        rlimit lowered = saved_;
+        lowered.rlim_cur = pages * size_t(sysconf(_SC_PAGESIZE)) + headroom;
+        setrlimit(RLIMIT_AS, &lowered);
+    }
+    ~AddressSpaceLimit() { setrlimit(RLIMIT_AS, &saved_); }
+
+private:
+    rlimit saved_{};
+};
+
+class FaultCases : public TransferFixture {
+protected:
+    void SetUp() override
+    {
+        folder = fs::path(QDir::tempPath().toStdString()) / ("pictrim-faults-" + std::to_string(getpid()));
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        // The save dialog answers, then the folder named in vanishOnConfirm goes.
+        platform::Outside outside = fake.outside();
+        outside.executeDialog = [this, answer = outside.executeDialog](QWidget* parent, platform::FileDialog& dialog) {
+            bool confirmed = answer(parent, dialog);
+            if (vanishOnConfirm)
+                fs::remove_all(*vanishOnConfirm);
+            return confirmed;
+        };
+        // No window manager under Xvfb: the window is shown, not activated.
+        form = std::make_unique<TMainForm>(std::move(outside));
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+
+    void TearDown() override
+    {
+        stopOffering();
+        TransferFixture::TearDown();
+        fs::remove_all(folder);
+    }
+
+    // Another program offers the file's bytes on the clipboard as `type`;
+    // returns once the offer is seen.
+    void offer(const std::string& type, const std::string& bytes)
+    {
+        stopOffering();
+        fs::path file = folder / "offered";
+        std::ofstream(file, std::ios::binary) << bytes;
+        xclip.setProgram(QStringLiteral("xclip"));
+        xclip.setArguments({"-quiet", "-selection", "clipboard", "-t", QString::fromStdString(type), "-i",
+                            QString::fromStdString(file.string())});
+        // The last offer's end must be seen first, or it could pass for this one.
+        static_cast<void>(QTest::qWaitFor([] { return !hasFormats(); }, 5000));
+        xclip.start();
+        ASSERT_TRUE(xclip.waitForStarted());
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+            return data && data->hasFormat(QString::fromStdString(type));
+        }, 20000)) << "the clipboard never showed " << type;
+    }
+
+    static bool hasFormats()
+    {
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        return data && !data->formats().isEmpty();
+    }
+
+    void stopOffering()
+    {
+        if (xclip.state() != QProcess::NotRunning) {
+            xclip.kill();
+            xclip.waitForFinished();
+        }
+    }
+
+    QString path(const fs::path& p) const { return QString::fromStdString(p.string()); }
+
+    // The program goes on: a small picture another program offers pastes
+    // as a new document.
+    void expectStillWorking()
+    {
+        fake.errors.clear();
+        const int before = form->MDIChildCount();
+        offer("image/png", flatPng(5, 3));
+        run(&TMainForm::PasteItemClick);
+        stopOffering();
+        EXPECT_TRUE(fake.errors.empty());
+        EXPECT_EQ(form->MDIChildCount(), before + 1);
+        ASSERT_NE(form->ActiveMDIChild(), nullptr);
+        EXPECT_EQ(form->ActiveMDIChild()->Picture().width(), 5);
+    }
+
+    fs::path folder;
+    std::optional<fs::path> vanishOnConfirm;
+    QProcess xclip;
+};
+
+TEST_F(FaultCases, HostileClipboardsAreRefusedInTheProgramsWords)
+{
+    struct Case {
+        const char* name;
+        std::string type;
+        std::string bytes;
+        std::optional<QString> message;  // nothing: Paste passes over it without a word
+    } cases[] = {
+        {"a picture of 30000 x 30000 pixels", "image/png", flatPng(30000, 30000), invalidBitmap},
+        {"a corrupt PNG", "image/png", flatPng(40, 30).substr(0, 60), unsupportedClipboard},
+        {"a zero-sized image", "image/png", pngHeader(0, 0), unsupportedClipboard},
+        {"no bytes at all", "image/png", "", unsupportedClipboard},
+        {"a huge text", "text/plain", std::string(64 << 20, 'x'), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        offer(c.type, c.bytes);
+        fake.errors.clear();
+        const int before = form->MDIChildCount();
+        run(&TMainForm::PasteItemClick);
+        if (c.message) {
+            EXPECT_EQ(fake.errors, std::vector<QString>{*c.message});
+        } else {
+            EXPECT_TRUE(fake.errors.empty());
+            EXPECT_EQ(form->MDIChildCount(), before);
+        }
+        // Whatever window Paste opened holds no picture from the offer.
+        if (TMDIChild* doc = form->ActiveMDIChild(); doc && form->MDIChildCount() > before) {
+            EXPECT_TRUE(doc->Picture().empty());
+        }
+        stopOffering();
+        expectStillWorking();
+    }
+}
+
+TEST_F(FaultCases, DiskFaultsKeepTheOldFileAndLeaveNoTemporaryFile)
+{
+    const std::vector<uint8_t> old{'t', 'h', 'e', ' ', 'o', 'l', 'd', ' ', 'f', 'i', 'l', 'e'};
+    const fs::path fullFolder = folder / "full";
+    diskfaults::FullDisk full(fullFolder, {"old.bmp", "old.jpg"}, old);
+    fs::create_directory(folder / "locked");
+    writeBytes(folder / "locked" / "old.bmp", old);
+    diskfaults::LockedFile locked(folder / "locked" / "old.bmp");
+
+    enum class Command { Save, SaveAs };
+    struct Case {
+        const char* name;
+        Command command;
+        fs::path target;
+        QString message;
+        bool vanishes = false;  // the target's folder goes while the dialog is open
+        bool applies = true;
+    } cases[] = {
+        {"Save onto a full disk", Command::Save, fullFolder / "old.bmp", streamWrite},
+        {"Save As onto a full disk", Command::SaveAs, fullFolder / "old.jpg", streamWrite},
+        {"Save onto a read-only file", Command::Save, folder / "locked" / "old.bmp",
+         cannotCreate(folder / "locked" / "old.bmp"), false, locked.unreplaceable()},
+        {"Save As onto a read-only file", Command::SaveAs, folder / "locked" / "old.bmp",
+         cannotCreate(folder / "locked" / "old.bmp"), false, locked.unreplaceable()},
+        {"Save As into a folder that vanishes", Command::SaveAs, folder / "vanishing" / "new.bmp",
+         cannotCreate(folder / "vanishing" / "new.bmp"), true},
+        {"Save into a folder that has vanished", Command::Save, folder / "vanished" / "old.bmp",
+         cannotCreate(folder / "vanished" / "old.bmp"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!c.applies)
+            continue;
+        const fs::path where = c.target.parent_path();
+        fs::create_directories(where);
+        const bool existed = fs::exists(c.target);
+        const auto before = namesIn(where);
+        TMDIChild* doc = showPicture(patterned(300, 200), c.command == Command::Save ? path(c.target)
+                                                                                     : QStringLiteral("New Image"));
+        fake.errors.clear();
+        vanishOnConfirm.reset();
+        if (c.vanishes && c.command == Command::Save)
+            fs::remove_all(where);
+        if (c.vanishes && c.command == Command::SaveAs)
+            vanishOnConfirm = where;
+        if (c.command == Command::SaveAs)
+            fake.dialogAnswers = {path(c.target)};
+        {
+            // Without the right to mount, a file-size limit stops the write as a full disk would.
+            std::optional<FileSizeLimit> limit;
+            if (where == fullFolder && !full.mounted())
+                limit.emplace(4096);
+            run(c.command == Command::Save ? &TMainForm::FileSaveItemClick : &TMainForm::FileSaveAsItemClick);
+        }
+        EXPECT_EQ(fake.errors, std::vector<QString>{c.message});
+        if (c.vanishes) {
+            EXPECT_FALSE(fs::exists(where)) << "the folder was made again";
+        } else {
+            if (existed) {
+                EXPECT_EQ(readBytes(c.target), old);
+            }
+            EXPECT_EQ(namesIn(where), before);
+        }
+        EXPECT_EQ(doc->windowTitle(), c.command == Command::Save ? path(c.target) : QStringLiteral("New Image"));
+        doc->close();
+        settle();
+    }
+    expectStillWorking();
+}
+
+// The largest 8-bit picture the bounds allow (just under 2^30 bytes of
+// pixels), opened with a few hundred megabytes of address space to spare.
+TEST_F(FaultCases, ShortMemoryGivesTheMemoryMessageAndTheProgramGoesOn)
+{
+    // The file of a 1 x 1 picture made to declare the largest one; its pixels are missing.
+    std::vector<uint8_t> header = picture::encodeBmp(picture::Bitmap(1, 1, 8));
+    auto put32 = [&header](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            header[at + size_t(i)] = uint8_t(v >> (8 * i));
+    };
+    put32(18, 65535);
+    put32(22, 16383);
+    const fs::path file = folder / "largest.bmp";
+    writeBytes(file, header);
+
+    fake.dialogAnswers = {path(file)};
+    {
+        AddressSpaceLimit limit(size_t(256) << 20);
+        run(&TMainForm::FileOpenItemClick);
+    }
+    EXPECT_EQ(fake.errors, std::vector<QString>{outOfMemory});
+    expectStillWorking();
+}
+
+}  // namespace
