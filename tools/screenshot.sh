@@ -15,9 +15,10 @@ start_app
 open_file "$WORK/landscape.bmp"
 # Area > full screen > 640*480: the frame centred on the picture.
 xdotool windowfocus --sync "$WID"
-keys alt+a f 1
-sleep 0.5
-xdotool mousemove 300 300
+menu a f 1
+xdotool mousemove --sync 300 300
+# The view's hint shows in the status bar at once, its tooltip only after
+# 0.7 s: the shot comes in between.
 sleep 0.5
 geometry=$(xdotool getwindowgeometry "$WID" | awk '/Geometry/ {print $2}')
 screenshot "$WORK/screen.png"

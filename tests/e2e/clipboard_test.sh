@@ -14,7 +14,7 @@ open_file "$WORK/photo.jpg"
 refocus
 full_screen_preset 1
 left_drag 300 300 50 30
-keys alt+e c
+menu e c
 clipboard_png "$WORK/copied.png"
 djpeg_region "$WORK/photo.jpg" 640x480+210+110 "$WORK/copied-ref.png"
 [ "$(size_of "$WORK/copied.png")" = "640x480" ] || fail "Copy gave $(size_of "$WORK/copied.png"), not the 640x480 frame"
@@ -23,7 +23,7 @@ differing=$(pixels_differing "$WORK/copied.png" "$WORK/copied-ref.png")
 
 # Edit > special copy stretches the 1024*768 frame to 1024 x 819.
 full_screen_preset 3
-keys alt+e s Return
+menu e s Return
 clipboard_png "$WORK/stretched.png"
 [ "$(size_of "$WORK/stretched.png")" = "1024x819" ] ||
     fail "the special copy gave $(size_of "$WORK/stretched.png"), not 1024x819"
@@ -34,14 +34,10 @@ stop_app
 djpeg_region "$WORK/photo.jpg" 300x200+400+300 "$WORK/offered.png"
 serve_on_clipboard image/png "$WORK/offered.png"
 start_app
-keys alt+e p
-sleep 0.5
-screenshot "$WORK/pasted-shot.png"
-crop_shown "$WORK/pasted-shot.png" 300x200 "$WORK/pasted-shown.png"
-differing=$(pixels_differing "$WORK/pasted-shown.png" "$WORK/offered.png")
-[ "$differing" = "0" ] || fail "the pasted window shows $differing pixels unlike the PNG"
+menu e p
+poll 20 shows_picture 300x200 "$WORK/offered.png" || fail "the pasted window shows $DIFFERING pixels unlike the PNG"
 stop_serving_clipboard
-keys alt+e c
+menu e c
 clipboard_png "$WORK/recopied.png"
 differing=$(pixels_differing "$WORK/recopied.png" "$WORK/offered.png")
 [ "$differing" = "0" ] || fail "Copy of the pasted picture differs in $differing pixels"
@@ -52,8 +48,10 @@ printf 'only words\n' >"$WORK/words.txt"
 serve_on_clipboard UTF8_STRING "$WORK/words.txt"
 start_app
 screenshot "$WORK/before-paste.png"
-keys alt+e p
-sleep 0.5
+menu e p
+# Nothing shows when Paste is right: the Edit menu opening again tells that
+# Pictrim has done with Paste, and has drawn what it would draw.
+menu e Escape
 screenshot "$WORK/after-paste.png"
 crop_shown "$WORK/before-paste.png" 300x200 "$WORK/before-area.png"
 crop_shown "$WORK/after-paste.png" 300x200 "$WORK/after-area.png"

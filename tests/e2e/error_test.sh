@@ -4,34 +4,22 @@ source "$(dirname "$0")/lib.sh"
 
 printf 'not a bitmap\n' >"$WORK/broken.bmp"
 start_app
-keys alt+f o
-wait_window "$OPEN_DIALOG" >/dev/null || fail "the open dialog did not appear"
-sleep 0.3
-xdotool type --delay 50 "$WORK/broken.bmp"
-keys Return
-wait_window_gone "$OPEN_DIALOG"
+open_file "$WORK/broken.bmp"
 
 # The box carries the program's title too: two windows are called Pictrim now.
-for _ in $(seq 50); do
-    [ "$(count_windows '^Pictrim$')" -eq 2 ] && break
-    sleep 0.1
-done
-[ "$(count_windows '^Pictrim$')" -eq 2 ] || fail "no error box appeared"
+wait_window_count '^Pictrim$' 2 || fail "no error box appeared"
 box=$(xdotool search --onlyvisible --name '^Pictrim$' | grep -v "^$WID\$" | head -1)
 size=$(xdotool getwindowgeometry "$box" | awk '/Geometry/ {print $2}')
 [ "${size%x*}" -lt 600 ] || fail "the second window ($size) is not a message box"
 
+wait_error_box_focus
 keys Return
-for _ in $(seq 50); do
-    [ "$(count_windows '^Pictrim$')" -eq 1 ] && break
-    sleep 0.1
-done
-[ "$(count_windows '^Pictrim$')" -eq 1 ] || fail "Enter did not close the error box"
+wait_window_count '^Pictrim$' 1 || fail "Enter did not close the error box"
 kill -0 "$APP_PID" || fail "the program ended after the error"
 
 # It goes on: the About box still opens (without a window manager the
 # focus has to be given back by hand).
 xdotool windowfocus --sync "$WID"
-keys alt+h a
+menu h a
 wait_window '^ﾊﾞｰｼﾞｮﾝ情報$' >/dev/null || fail "the program no longer answers"
 echo "PASS"

@@ -34,7 +34,8 @@ frame_reference() {
     convert "$WORK/scene.ppm" "$WORK/pen.png" -compose difference -composite "$5"
 }
 
-# The screen shows the frame (L, T)-(R, B) at the scale (1 or 2): expect_frame WHAT L T R B SCALE
+# The screen shows the frame (L, T)-(R, B) at the scale (1 or 2), once it
+# has drawn what came before: expect_frame WHAT L T R B SCALE
 expect_frame() {
     local what=$1 scale=$6
     frame_reference "$2" "$3" "$4" "$5" "$WORK/want-full.png"
@@ -42,47 +43,41 @@ expect_frame() {
     # which is the pixel ImageMagick's -sample picks at its default offset.
     convert "$WORK/want-full.png" -sample "$((W / scale))x$((H / scale))!" "$WORK/want.png"
     pointer_away
-    screenshot "$WORK/shot.png"
-    crop_shown "$WORK/shot.png" "$((W / scale))x$((H / scale))" "$WORK/shown.png"
-    local differing
-    differing=$(pixels_differing "$WORK/shown.png" "$WORK/want.png")
-    [ "$differing" = "0" ] || {
+    poll 20 shows_picture "$((W / scale))x$((H / scale))" "$WORK/want.png" || {
         cp "$WORK/shot.png" "/tmp/frame_test-$what.png" 2>/dev/null || true
-        fail "$what: $differing pixels differ from the decode with the frame at ($2, $3)-($4, $5)"
+        fail "$what: $DIFFERING pixels differ from the decode with the frame at ($2, $3)-($4, $5)"
     }
 }
 
 # The pointer off the picture, so no tooltip covers it.
 pointer_away() {
     xdotool mousemove --sync 1270 1010
-    sleep 0.3
 }
 
 # Drags with the button from (x, y) on the view by (dx, dy), in small steps.
-# drag BUTTON X Y DX DY
+# The pointer's events reach Pictrim in order: expect_frame then waits for
+# the frame drawn where they put it. drag BUTTON X Y DX DY
 drag() {
     local button=$1 x=$((X0 + $2)) y=$((Y0 + $3)) dx=$4 dy=$5
     xdotool mousemove --sync "$x" "$y"
     xdotool mousedown "$button"
-    sleep 0.2
     for step in 1 2 3 4; do
         xdotool mousemove --sync $((x + dx * step / 4)) $((y + dy * step / 4))
+        # Motion events that queue up reach Pictrim as one, and a step
+        # leaves nothing to wait for: a pause keeps the steps apart.
         sleep 0.1
     done
     xdotool mouseup "$button"
-    sleep 0.4
 }
 
 start_app
 xdotool windowsize --sync "$WID" 1280 1024
-sleep 0.5
 open_file "$WORK/scene.jpg"
 xdotool windowfocus --sync "$WID"  # the closed dialog took the keyboard focus with it
 
 # Area > Full screen size > 1024*768: centred, (1100 - 1024) / 2 = 38 and
 # (860 - 768) / 2 = 46.
-keys alt+a f 3
-sleep 0.5
+menu a f 3
 expect_frame preset 38 46 1061 813 1
 
 # A left drag moves it by the pointer's motion ...
@@ -99,8 +94,7 @@ expect_frame "right drag" 76 66 899 683 1
 
 # View > Reduce: the whole picture at half size; a drag then moves the
 # frame twice as far as the pointer.
-keys alt+v s
-sleep 0.5
+menu v s
 expect_frame "reduced" 76 66 899 683 2
 drag 1 300 200 10 5
 expect_frame "left drag at 50 %" 96 76 919 693 2

@@ -13,17 +13,18 @@ VIEWER
 chmod +x "$WORK/bin/xdg-open"
 export PATH="$WORK/bin:$PATH" LAUNCH_LOG="$WORK/launches"
 
+launched_twice() {
+    [ "$(wc -l <"$LAUNCH_LOG")" -ge 2 ]
+}
+
 # Runs both help commands in the given binary; prints what the viewer saw.
 help_launches() {
     : >"$LAUNCH_LOG"
     start_app "$1"
-    keys alt+h h
+    menu h h
     xdotool windowfocus --sync "$WID"
-    keys alt+h k
-    for _ in $(seq 50); do
-        [ "$(wc -l <"$LAUNCH_LOG")" -ge 2 ] && break
-        sleep 0.1
-    done
+    menu h k
+    wait_until "the viewer to start twice" 10 launched_twice
     stop_app
     cat "$LAUNCH_LOG"
 }

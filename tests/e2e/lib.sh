@@ -29,10 +29,34 @@ cleanup() {
 }
 trap cleanup EXIT
 
+# Runs COMMAND again every 0.1 s until it succeeds, for at most TIMEOUT
+# seconds; false if it never does: poll TIMEOUT COMMAND...
+poll() {
+    local end=$((${EPOCHREALTIME//[^0-9]/} + $1 * 1000000))
+    shift
+    until "$@"; do
+        [ "${EPOCHREALTIME//[^0-9]/}" -lt "$end" ] || return 1
+        sleep 0.1
+    done
+}
+
+# Waits for COMMAND to succeed, or fails naming what was awaited:
+# wait_until DESCRIPTION TIMEOUT COMMAND...
+wait_until() {
+    poll "${@:2}" || fail "waited $2 s for $1"
+}
+
+# The id of the first visible window whose title matches the pattern; false if none.
+first_window() {
+    local found
+    found=$(xdotool search --onlyvisible --name "$1" 2>/dev/null) || return 1
+    echo "${found%%$'\n'*}"
+}
+
 # The id of the first visible window whose title matches the pattern,
 # waiting up to 20 seconds for it.
 wait_window() {
-    timeout 20 xdotool search --sync --onlyvisible --name "$1" | head -1
+    poll 20 first_window "$1"
 }
 
 # How many visible windows have a title matching the pattern now.
@@ -40,23 +64,59 @@ count_windows() {
     xdotool search --onlyvisible --name "$1" 2>/dev/null | wc -l
 }
 
-# Waits until no visible window has a title matching the pattern.
-wait_window_gone() {
-    for _ in $(seq 100); do
-        [ "$(count_windows "$1")" -eq 0 ] && return 0
-        sleep 0.1
-    done
-    fail "window '$1' is still there"
+window_count_is() {
+    [ "$(count_windows "$1")" -eq "$2" ]
 }
 
-# Starts Pictrim (optionally another binary) and focuses its main window; sets APP_PID and WID.
+# Waits up to 10 seconds until N visible windows have a title matching the
+# pattern; false if they never do.
+wait_window_count() {
+    poll 10 window_count_is "$1" "$2"
+}
+
+# Waits until no visible window has a title matching the pattern.
+wait_window_gone() {
+    wait_until "window '$1' to close" 20 window_count_is "$1" 0
+}
+
+has_focus() {
+    [ "$(xdotool getwindowfocus 2>/dev/null)" = "$1" ]
+}
+
+# Waits until the window of this id has the keyboard focus, which a dialog
+# takes when it opens: keys sent before would go to the window behind it.
+wait_focus() {
+    wait_until "$2 to take the keyboard focus" 20 has_focus "$1"
+}
+
+error_box_has_focus() {
+    local focused
+    focused=$(xdotool getwindowfocus 2>/dev/null) || return 1
+    [ "$focused" != "$WID" ] && [ "$(xdotool getwindowname "$focused")" = Pictrim ]
+}
+
+# Waits until the error box (a second window with the program's title) has
+# the keyboard focus, so that Enter reaches it.
+wait_error_box_focus() {
+    wait_until "the error box to take the keyboard focus" 20 error_box_has_focus
+}
+
+# Whether the main window has been drawn: its bottom left corner no longer
+# shows the black of the bare screen.
+main_window_drawn() {
+    local corner
+    corner=$(import -window "$WID" miff:- | convert - -gravity southwest -crop 1x1+4+4 +repage -depth 8 -format '%[hex:p{0,0}]' info:)
+    [ -n "$corner" ] && [ "$corner" != 000000 ]
+}
+
+# Starts Pictrim (optionally another binary) and focuses its main window once
+# it is drawn; sets APP_PID and WID.
 start_app() {
     "${1:-$APP}" &
     APP_PID=$!
     WID=$(wait_window '^Pictrim$') || fail "the main window did not appear"
-    [ -n "$WID" ] || fail "the main window did not appear"
     xdotool windowfocus --sync "$WID"
-    sleep 0.5
+    wait_until "the main window to be drawn" 20 main_window_drawn
 }
 
 # Ends the background process of the given PID, if it still runs.
@@ -73,23 +133,69 @@ stop_app() {
     APP_PID=""
 }
 
-# Presses keys one after another, as xdotool names them (alt+f, o, Return).
+# Presses keys one after another, as xdotool names them (Tab, shift+Left,
+# Return). The X server hands them to the focused window in order, so keys
+# that stay in one window need no pause between them.
 keys() {
-    for key in "$@"; do
-        xdotool key --clearmodifiers "$key"
-        sleep 0.3
+    xdotool key --clearmodifiers "$@"
+}
+
+# How many popups Pictrim shows now (menus, a file name's completions): its
+# windows that bypass the window manager. (A tooltip would count too: the
+# pointer is not left on a button while menus are used. The window type does
+# not tell: Qt marks a menu shown again as a normal window.)
+open_popups() {
+    local window count=0
+    for window in $(xdotool search --onlyvisible --pid "$APP_PID" 2>/dev/null); do
+        xwininfo -id "$window" 2>/dev/null | grep -q 'Override Redirect State: yes' && count=$((count + 1))
     done
+    echo "$count"
+}
+
+popups_open_are() {
+    [ "$(open_popups)" -eq "$1" ]
+}
+
+# Waits until Pictrim shows N popups: wait_popups N WHAT.
+wait_popups() {
+    wait_until "$2" 20 popups_open_are "$1"
+}
+
+# A menu by its access keys: alt and the menu's key, then the keys that open
+# its submenus and the item's key; menu a f 3 is Area > Full screen size >
+# 1024*768. Each key waits for the menu it opens, the item's key for all of
+# them to close (a disabled item leaves them open).
+menu() {
+    keys "alt+$1"
+    wait_popups 1 "the menu alt+$1 to open"
+    shift
+    local depth=1
+    while [ $# -gt 1 ]; do
+        keys "$1"
+        depth=$((depth + 1))
+        wait_popups "$depth" "the submenu $1 to open"
+        shift
+    done
+    keys "$1"
+    wait_popups 0 "the menus to close after the item $1"
+}
+
+# Types a name into the file dialog that just opened and takes it:
+# enter_in_dialog TITLE-PATTERN NAME.
+enter_in_dialog() {
+    local dialog
+    dialog=$(wait_window "$1") || fail "the dialog '$1' did not appear"
+    wait_focus "$dialog" "the dialog '$1'"
+    xdotool type --delay 50 "$2"
+    keys Return
+    wait_window_gone "$1"
+    wait_popups 0 "the completions of the typed name to close"
 }
 
 # File > Open by its access keys, the full path typed into the dialog.
 open_file() {
-    keys alt+f o
-    wait_window "$OPEN_DIALOG" >/dev/null || fail "the open dialog did not appear"
-    sleep 0.3
-    xdotool type --delay 50 "$1"
-    keys Return
-    wait_window_gone "$OPEN_DIALOG"
-    sleep 0.5
+    menu f o
+    enter_in_dialog "$OPEN_DIALOG" "$1"
 }
 
 screenshot() {
@@ -106,21 +212,34 @@ pixels_differing() {
     compare -metric AE "$1" "$2" null: 2>&1 || true
 }
 
+calibration_shown() {
+    screenshot "$WORK/calibrate.png"
+    CALIBRATION_BOX=$(box_of_colour "$WORK/calibrate.png" '#FF00FF')
+    [ "${CALIBRATION_BOX%%+*}" = "64x48" ]
+}
+
 # Where the first document window shows the top left of its picture: opens a
 # magenta bitmap in a fresh Pictrim and finds it on the screen. Sets ORIGIN to +X+Y.
 find_picture_origin() {
     convert -size 64x48 xc:'#FF00FF' "BMP3:$WORK/calibrate.bmp"
     start_app
     open_file "$WORK/calibrate.bmp"
-    screenshot "$WORK/calibrate.png"
+    poll 20 calibration_shown || fail "the calibration picture shows as $CALIBRATION_BOX, not 64x48 at 100 %"
     stop_app
-    local box
-    box=$(box_of_colour "$WORK/calibrate.png" '#FF00FF')
-    [ "${box%%+*}" = "64x48" ] || fail "the calibration picture shows as $box, not 64x48 at 100 %"
-    ORIGIN="+${box#*+}"
+    ORIGIN="+${CALIBRATION_BOX#*+}"
 }
 
 # Crops the picture's area from a screenshot: crop_shown SHOT WxH OUT.
 crop_shown() {
     convert "$1" -crop "$2$ORIGIN" +repage "$3"
+}
+
+# Whether the first document window shows exactly this picture now:
+# shows_picture WxH REFERENCE. Leaves the screenshot in $WORK/shot.png and the
+# number of pixels unlike the reference in DIFFERING.
+shows_picture() {
+    screenshot "$WORK/shot.png"
+    crop_shown "$WORK/shot.png" "$1" "$WORK/shown.png"
+    DIFFERING=$(pixels_differing "$WORK/shown.png" "$2")
+    [ "$DIFFERING" = 0 ]
 }

@@ -16,10 +16,9 @@ trap 'stop_app; end_process "$DESKTOP_PID"; end_process "$BUS_PID"; cleanup' EXI
 
 dbus-daemon --session --nofork --print-address=1 >"$WORK/bus" &
 BUS_PID=$!
-for _ in $(seq 100); do [ -s "$WORK/bus" ] && break; sleep 0.1; done
+poll 10 test -s "$WORK/bus" || fail "the session bus did not start"
 DBUS_SESSION_BUS_ADDRESS=$(head -1 "$WORK/bus")
 export DBUS_SESSION_BUS_ADDRESS
-[ -n "$DBUS_SESSION_BUS_ADDRESS" ] || fail "the session bus did not start"
 
 pcmanfm-qt --desktop >"$WORK/desktop.log" 2>&1 &
 DESKTOP_PID=$!
@@ -32,23 +31,20 @@ open_file "$WORK/wall.bmp"
 refocus
 read -r W H < <(screen_size)
 
-keys alt+f w
+menu f w
 wait_for_setting() {
-    for _ in $(seq 100); do
-        grep -qxF "Wallpaper=$1" "$SETTINGS" 2>/dev/null && return 0
-        sleep 0.1
-    done
-    fail "the settings file does not hold the wallpaper $1: $(grep Wallpaper "$SETTINGS" 2>&1)"
+    poll 10 grep -qxF "Wallpaper=$1" "$SETTINGS" 2>/dev/null ||
+        fail "the settings file does not hold the wallpaper $1: $(grep Wallpaper "$SETTINGS" 2>&1)"
 }
 wait_for_setting "$WORK/wall.bmp"
 check_centred "$W" "$H" R B
 
-keys alt+f t
+menu f t
 check_tiled "$W" "$H" R B
 wait_for_setting "$WORK/wall.bmp"
 
 two_halves lime yellow "$WORK/wall.bmp"
-keys alt+f t
+menu f t
 check_tiled "$W" "$H" G Y
 wait_for_setting "$WORK/wall.bmp"
 stop_app

@@ -32,9 +32,9 @@ for ups in 0 1 2; do
         [ -n "$typed" ] || continue
         what="'$typed' with file-type entry $((3 - ups))"
         start_app
-        keys alt+f o
-        wait_window "$OPEN_DIALOG" >/dev/null || fail "the open dialog did not appear"
-        sleep 0.3
+        menu f o
+        dialog=$(wait_window "$OPEN_DIALOG") || fail "the open dialog did not appear"
+        wait_focus "$dialog" "the open dialog"
         if [ "$ups" -gt 0 ]; then
             keys Tab Tab
             for _ in $(seq "$ups"); do keys Up; done
@@ -42,18 +42,11 @@ for ups in 0 1 2; do
         fi
         xdotool type --delay 50 "$typed"
         keys Return
-        for _ in $(seq 50); do
-            [ "$(count_windows "$OPEN_DIALOG")" -eq 0 ] && break
-            sleep 0.1
-        done
-        [ "$(count_windows "$OPEN_DIALOG")" -eq 0 ] || fail "$what: the dialog stayed open"
+        wait_window_count "$OPEN_DIALOG" 0 || fail "$what: the dialog stayed open"
+        wait_popups 0 "$what: the completions of the typed name to close"
         [ "$(count_windows .)" -eq 1 ] || fail "$what: another window opened (an error?)"
-        sleep 0.5
-        screenshot "$WORK/shot.png"
+        poll 20 shows_picture "$size" "$reference" || fail "$what: $file shows $DIFFERING pixels unlike its decode"
         stop_app
-        crop_shown "$WORK/shot.png" "$size" "$WORK/shown.png"
-        differing=$(pixels_differing "$WORK/shown.png" "$reference")
-        [ "$differing" = "0" ] || fail "$what: $file shows $differing pixels unlike its decode"
     done <<<"$cases"
 done
 echo "PASS"

@@ -43,8 +43,8 @@ printf 'not a bitmap\n' >"$WORK/broken.bmp"
 start_app
 
 # The open dialog: its title, labels and buttons.
-keys alt+f o
-wait_window "^$(japanese "$(translated QFileDialog Open)")\$" >/dev/null || fail "no open dialog with a Japanese title"
+menu f o
+dialog_window=$(wait_window "^$(japanese "$(translated QFileDialog Open)")\$") || fail "no open dialog with a Japanese title"
 dialog=$(tree dialog "$(translated QFileDialog Open)")
 expect_node "$dialog" "label: $(japanese "$(translated QFileDialog 'Look in:')")" "the open dialog"
 expect_node "$dialog" "label: $(japanese "$(translated QFileDialog 'File &name:')")" "the open dialog"
@@ -54,16 +54,15 @@ expect_node "$dialog" "push button: $(japanese "$(translated QPlatformTheme Canc
 
 # The error box: its OK button carries the translation's text (Japanese
 # keeps "OK", so this holds the text to the translation, not to Japanese).
-sleep 0.3
+wait_focus "$dialog_window" "the open dialog"
 xdotool type --delay 50 "$WORK/broken.bmp"
 keys Return
 wait_window_gone "$OPEN_DIALOG"
 box=""
-for _ in $(seq 50); do
+alert_shown() {
     box=$(tree alert Pictrim)
-    [ -n "$box" ] && break
-    sleep 0.1
-done
-[ -n "$box" ] || fail "no error box on the accessibility bus"
+    [ -n "$box" ]
+}
+poll 10 alert_shown || fail "no error box on the accessibility bus"
 expect_node "$box" "push button: $(translated QPlatformTheme OK)" "the error box"
 echo "PASS"

@@ -18,7 +18,7 @@ convert "$TESTDATA/photos/storm.jpg" -resize '3000x1300!' ppm:- | cjpeg -quality
 # Copies the frame and expects exactly the region WxH+X+Y of the decode.
 # expect_copy WHAT REGION
 expect_copy() {
-    keys alt+e c
+    menu e c
     clipboard_png "$WORK/$1.png"
     local size=${2%%+*}
     [ "$(size_of "$WORK/$1.png")" = "$size" ] || fail "$1: Copy gave $(size_of "$WORK/$1.png"), not $size"
@@ -33,18 +33,18 @@ open_file "$WORK/wide.jpg"
 refocus
 
 # The first monitor: 1600 x 1200 centred, at ((3000 - 1600) / 2, (1300 - 1200) / 2).
-keys alt+a s 1
+menu a s 1
 expect_copy first 1600x1200+700+50
 # Three steps right, twice ten down, ten left: 7 left and 20 down in all.
 keys Right Right Right shift+Down shift+Down shift+Left
 expect_copy keyed 1600x1200+693+70
 
-keys alt+a s 2
+menu a s 2
 expect_copy second 1280x1024+860+138
-keys alt+a s d
+menu a s d
 expect_copy desktop 2880x1200+60+50
 # A size of today's screens from the other submenu.
-keys alt+a w 3
+menu a w 3
 expect_copy wide 1920x1080+540+110
 stop_app
 
@@ -53,9 +53,9 @@ export QT_SCALE_FACTOR=2
 start_app
 open_file "$WORK/wide.jpg"
 refocus
-keys alt+a s 1
+menu a s 1
 expect_copy scaled-first 1600x1200+700+50
-keys alt+a s d
+menu a s d
 expect_copy scaled-desktop 2880x1200+60+50
 stop_app
 echo "PASS"

@@ -15,7 +15,7 @@ set -e
 [ "$(count_windows '^Pictrim$')" -eq 1 ] || fail "the second start showed a window"
 kill -0 "$APP_PID" || fail "the first instance has gone"
 
-keys alt+f x
+menu f x
 set +e
 wait "$APP_PID"
 first=$?

@@ -13,15 +13,22 @@ status_bar() {
 }
 status_bar "$WORK/empty.png"
 
-keys alt+f Down Escape Escape
+# Whether the status bar now differs from the empty one in some pixels, or in
+# none: status_bar_differs yes|no.
+status_bar_differs() {
+    status_bar "$WORK/now.png"
+    DIFFERING=$(pixels_differing "$WORK/empty.png" "$WORK/now.png")
+    if [ "$1" = yes ]; then [ "$DIFFERING" != 0 ]; else [ "$DIFFERING" = 0 ]; fi
+}
+
+keys alt+f
+wait_popups 1 "the File menu to open"
+keys Down Escape
+wait_popups 0 "the File menu to close"
+keys Escape
 xdotool mousemove $((X + 20)) $((Y + 8))  # on the title of the File menu
-sleep 0.8
-status_bar "$WORK/title.png"
-[ "$(pixels_differing "$WORK/empty.png" "$WORK/title.png")" != "0" ] || fail "no hint for the menu title"
+poll 10 status_bar_differs yes || fail "no hint for the menu title"
 
 xdotool mousemove $((X + 19)) $((Y + 48))  # on the Open button
-sleep 0.8
-status_bar "$WORK/button.png"
-differing=$(pixels_differing "$WORK/empty.png" "$WORK/button.png")
-[ "$differing" = "0" ] || fail "the title's hint stays over the Open button ($differing pixels)"
+poll 10 status_bar_differs no || fail "the title's hint stays over the Open button ($DIFFERING pixels)"
 echo "PASS"

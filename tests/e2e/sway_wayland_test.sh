@@ -33,13 +33,12 @@ chmod 644 "$WORK/sway.conf"
 WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     "${as_sway_user[@]}" sway -c "$WORK/sway.conf" >"$WORK/sway.log" 2>&1 &
 SWAY_PID=$!
-for _ in $(seq 100); do
+sway_sockets() {
     SWAYSOCK=$(ls "$XDG_RUNTIME_DIR"/sway-ipc.*.sock 2>/dev/null | head -1 || true)
     WAYLAND_DISPLAY=$(cd "$XDG_RUNTIME_DIR" && ls wayland-? 2>/dev/null | head -1 || true)
-    [ -n "$SWAYSOCK" ] && [ -n "$WAYLAND_DISPLAY" ] && break
-    sleep 0.1
-done
-[ -n "$SWAYSOCK" ] && [ -n "$WAYLAND_DISPLAY" ] || fail "sway did not start: $(cat "$WORK/sway.log")"
+    [ -n "$SWAYSOCK" ] && [ -n "$WAYLAND_DISPLAY" ]
+}
+poll 10 sway_sockets || fail "sway did not start: $(cat "$WORK/sway.log")"
 export SWAYSOCK WAYLAND_DISPLAY
 
 take_shot() {
@@ -55,35 +54,51 @@ sway_windows() {
     swaymsg -t get_tree | grep -c "\"name\": \"${title%\$}\"" || true
 }
 
+sway_windows_are() {
+    [ "$(sway_windows "$1")" -eq "$2" ]
+}
+
 # Waits up to 20 seconds until sway has N windows with this title.
 wait_sway_windows() {
-    for _ in $(seq 200); do
-        [ "$(sway_windows "$1")" -eq "$2" ] && return 0
-        sleep 0.1
-    done
-    fail "sway has $(sway_windows "$1") windows named '$1', not $2 ($(tail -3 "$WORK/app.log" 2>/dev/null))"
+    poll 20 sway_windows_are "$1" "$2" ||
+        fail "sway has $(sway_windows "$1") windows named '$1', not $2 ($(tail -3 "$WORK/app.log" 2>/dev/null))"
+}
+
+# Whether sway's focused window has this title (given as ^TITLE$).
+sway_focused_is() {
+    swaymsg -q "[title=\"$1\" con_id=__focused__] nop" 2>/dev/null
+}
+
+# Gives the keyboard focus to the window with this title, and waits until sway
+# has given it.
+sway_focus() {
+    swaymsg -q "[title=\"$1\"] focus"
+    wait_until "sway to focus the window '$1'" 20 sway_focused_is "$1"
 }
 
 # Alt and a menu's access key, then an item's key: menu f w. Each wtype
 # brings a new keyboard, which the program takes up only a moment later:
 # keys sent before that are lost (the menu never opens, Copy never runs), so
-# wtype waits before its first key. Its keyboard stays a while after the
-# keys: when it goes, the window loses the keyboard focus, and a window
-# without it cannot take the clipboard.
+# wtype waits before its first key. A menu that opens is not among sway's
+# windows, so nothing tells when the item's key may follow: wtype waits. Its
+# keyboard stays a while after the keys: when it goes, the window loses the
+# keyboard focus, and a window without it cannot take the clipboard.
 menu() {
-    swaymsg -q '[title="^Pictrim$"] focus'
-    sleep 0.3
+    sway_focus '^Pictrim$'
     wtype -s 500 -M alt -k "$1" -m alt -s 600 -k "$2" -s 1000
+}
+
+# Whether the clipboard offers data of this type now.
+wl_clipboard_offers() {
+    wl-paste --list-types 2>/dev/null | grep -qxF "$1"
 }
 
 # Types a file name into the dialog titled $1 and takes it.
 enter_name() {
     wait_sway_windows "$1" 1
-    swaymsg -q "[title=\"$1\"] focus"
-    sleep 0.3
+    sway_focus "$1"
     wtype -s 500 "$2" -s 300 -k Return -s 500
     wait_sway_windows "$1" 0
-    sleep 0.5
 }
 
 # Starts Pictrim; with an argument, it is Pictrim's SWAYSOCK.
@@ -91,8 +106,7 @@ start_wayland_app() {
     SWAYSOCK=${1:-$SWAYSOCK} "$APP" 2>>"$WORK/app.log" &
     APP_PID=$!
     wait_sway_windows Pictrim 1
-    swaymsg -q '[app_id="pictrim"] focus'
-    sleep 1
+    sway_focus '^Pictrim$'
 }
 
 # Paste a picture another program offers: its two halves on the screen.
@@ -103,20 +117,19 @@ COPY_PID=$!
 start_wayland_app
 menu e p
 end_process "$COPY_PID"
-for _ in $(seq 20); do
+left_half_shown() {
     take_shot
     box=$(box_of_colour "$WORK/shot.png" '#FF00FF' 2>/dev/null)
-    [ "${box%%+*}" = "32x48" ] && break
-    sleep 0.5
-done
-[ "${box%%+*}" = "32x48" ] || fail "the pasted picture's left half shows as $box"
+    [ "${box%%+*}" = "32x48" ]
+}
+poll 10 left_half_shown || fail "the pasted picture's left half shows as $box"
 IFS=+ read -r _ x y <<<"$box"
 [ "$(shot_colour $((x + 48)) $((y + 24)))" = C ] || fail "the pasted picture's right half is not beside its left half"
 
 # Save As, then the saved picture as the wallpaper, centred and tiled.
 menu f a
 enter_name "$SAVE_DIALOG" "$WORK/wall.bmp"
-[ -f "$WORK/wall.bmp" ] || fail "Save As did not write wall.bmp"
+poll 10 test -f "$WORK/wall.bmp" || fail "Save As did not write wall.bmp"
 chmod 644 "$WORK/wall.bmp"
 menu f w
 check_centred "$W" "$H" M C
@@ -137,6 +150,7 @@ enter_name "$OPEN_DIALOG" "$WORK/wall.bmp"
 
 # Copy the whole picture: wl-paste takes exactly its pixels as PNG.
 menu e c
+poll 10 wl_clipboard_offers image/png || fail "after Copy the clipboard offers no PNG ($(wl-paste --list-types 2>&1 | head -3))"
 wl-paste --type image/png >"$WORK/copied.png" || fail "after Copy the clipboard offers no PNG ($(wl-paste --list-types 2>&1 | head -3))"
 differing=$(compare -metric AE "$WORK/wall.bmp" "$WORK/copied.png" null: 2>&1) || true
 [ "$differing" = 0 ] || fail "the copied picture differs from the opened one in $differing pixels"

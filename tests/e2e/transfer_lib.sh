@@ -15,11 +15,18 @@ serve_on_clipboard() {
     stop_serving_clipboard
     xclip -quiet -selection clipboard -t "$1" -i "$2" >/dev/null 2>&1 &
     XCLIP_PID=$!
-    sleep 0.5
+    wait_until "xclip to offer $1 on the clipboard" 20 clipboard_offers "$1"
 }
 
-# The clipboard's picture as PNG, read while Pictrim still runs.
+# Whether the clipboard offers data of this type now.
+clipboard_offers() {
+    xclip -selection clipboard -t TARGETS -o 2>/dev/null | grep -qxF "$1"
+}
+
+# The clipboard's picture as PNG, read while Pictrim still runs. When Pictrim
+# already owned the clipboard, it answers only once the command before is done.
 clipboard_png() {
+    wait_until "the clipboard to offer a PNG" 20 clipboard_offers image/png
     xclip -selection clipboard -t image/png -o >"$1" || fail "the clipboard holds no picture"
 }
 
@@ -27,17 +34,6 @@ clipboard_png() {
 # (without a window manager nobody else does).
 refocus() {
     xdotool windowfocus --sync "$WID"
-    sleep 0.3
-}
-
-# Waits up to 5 seconds until N visible windows have a title matching the
-# pattern; false if they never do.
-wait_window_count() {
-    for _ in $(seq 50); do
-        [ "$(count_windows "$1")" -eq "$2" ] && return 0
-        sleep 0.1
-    done
-    return 1
 }
 
 # A picture's size as WxH.
@@ -52,20 +48,18 @@ make_photo() {
 
 # Area > full-screen size > the preset with that access key (1 = 640*480 ... 5 = 1280*1024).
 full_screen_preset() {
-    keys alt+a f "$1"
+    menu a f "$1"
 }
 
 # Drags with the left button over the picture of the first document window,
-# from picture pixel (X, Y) by (DX, DY) screen pixels.
+# from picture pixel (X, Y) by (DX, DY) screen pixels. The pointer's events
+# reach Pictrim in order, before any key pressed after.
 left_drag() {
     local origin=${ORIGIN#+}
     local x=$((${origin%%+*} + $1)) y=$((${origin##*+} + $2))
     xdotool mousemove --sync "$x" "$y" mousedown 1
-    sleep 0.2
     xdotool mousemove --sync $((x + $3 / 2)) $((y + $4 / 2))
-    sleep 0.2
     xdotool mousemove --sync $((x + $3)) $((y + $4)) mouseup 1
-    sleep 0.3
 }
 
 # The region W x H at (X, Y) of djpeg's decode of a JPEG, as a PNG.

@@ -10,7 +10,6 @@ two_halves() {
 # pixels looked at.
 make_room() {
     xdotool windowmove --sync "$WID" 0 0 windowsize --sync "$WID" 400 300
-    sleep 0.3
 }
 
 # The screen's size as "W H".
@@ -51,25 +50,23 @@ tiled_row() {
     echo "$row"
 }
 
+centred_now() {
+    SEEN=$(centre_colours "$1" "$2")
+    [ "${SEEN% *}" = "$3$4" ] && [ "${SEEN#* }" != "$3" ] && [ "${SEEN#* }" != "$4" ]
+}
+
 # Waits up to 10 seconds for the desktop to show the picture of halves L and
 # R centred on a W x H screen: check_centred W H L R.
 check_centred() {
-    local seen=""
-    for _ in $(seq 20); do
-        seen=$(centre_colours "$1" "$2")
-        [ "${seen% *}" = "$3$4" ] && [ "${seen#* }" != "$3" ] && [ "${seen#* }" != "$4" ] && return 0
-        sleep 0.5
-    done
-    fail "not centred: the middle and the corner read $seen"
+    poll 10 centred_now "$@" || fail "not centred: the middle and the corner read $SEEN"
+}
+
+tiled_now() {
+    SEEN=$(tiled_row "$1" "$2")
+    [ "$SEEN" = "$3$4$3$4$3" ] || [ "$SEEN" = "$4$3$4$3$4" ]
 }
 
 # Waits up to 10 seconds for tiles of halves L and R: check_tiled W H L R.
 check_tiled() {
-    local seen=""
-    for _ in $(seq 20); do
-        seen=$(tiled_row "$1" "$2")
-        [ "$seen" = "$3$4$3$4$3" ] || [ "$seen" = "$4$3$4$3$4" ] && return 0
-        sleep 0.5
-    done
-    fail "not tiled: the bottom row reads $seen"
+    poll 10 tiled_now "$@" || fail "not tiled: the bottom row reads $SEEN"
 }

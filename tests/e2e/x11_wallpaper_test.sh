@@ -25,14 +25,14 @@ open_file "$WORK/wall.bmp"
 refocus
 read -r W H < <(screen_size)
 
-keys alt+f w
+menu f w
 check_centred "$W" "$H" R B
-keys alt+f t
+menu f t
 check_tiled "$W" "$H" R B
 
 # Saved over by another program, and set again.
 two_halves lime yellow "$WORK/wall.bmp"
-keys alt+f t
+menu f t
 check_tiled "$W" "$H" G Y
 stop_app
 
@@ -41,14 +41,16 @@ start_pictrim_with
 make_room
 open_file "$WORK/wall.bmp"
 refocus
-keys alt+f w
+menu f w
 wait_window_count '^Pictrim$' 2 || fail "no error box without a program for the background"
+wait_error_box_focus
 keys Return
 wait_window_count '^Pictrim$' 1 || fail "Enter did not close the error box"
 kill -0 "$APP_PID" || fail "the program ended after the failure"
 refocus
-keys alt+f t
+menu f t
 wait_window_count '^Pictrim$' 2 || fail "the program did not go on: no error box for the next command"
+wait_error_box_focus
 keys Return
 stop_app
 echo "PASS"
