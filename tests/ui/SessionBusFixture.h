@@ -62,10 +62,18 @@ public:
         ::close(out);
         environment_ = g_environ_setenv(environment_, "DBUS_SESSION_BUS_ADDRESS", address_.c_str(), TRUE);
     }
+    // The services the bus started (xfconfd saves its settings as it ends)
+    // are stopped by their PIDs too, and awaited, so that nothing of them
+    // writes into a folder the test is removing.
     ~TestBus()
     {
+        std::vector<pid_t> services = servicePids();
         ::kill(pid_, SIGTERM);
         ::waitpid(pid_, nullptr, 0);
+        for (pid_t service : services)
+            ::kill(service, SIGTERM);
+        for (pid_t service : services)
+            awaitEnd(service);
         g_strfreev(environment_);
         std::filesystem::remove_all(folder_);
     }
@@ -93,6 +101,59 @@ public:
     }
 
 private:
+    // The processes owning the bus's well-known names.
+    std::vector<pid_t> servicePids() const
+    {
+        std::vector<pid_t> pids;
+        GDBusConnection* bus = g_dbus_connection_new_for_address_sync(
+            address_.c_str(),
+            GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                 G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+            nullptr, nullptr, nullptr);
+        if (!bus)
+            return pids;
+        GVariant* names = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                      "org.freedesktop.DBus", "ListNames", nullptr,
+                                                      G_VARIANT_TYPE("(as)"), G_DBUS_CALL_FLAGS_NONE, -1, nullptr,
+                                                      nullptr);
+        GVariantIter* iter = nullptr;
+        const gchar* name = nullptr;
+        if (names)
+            g_variant_get(names, "(as)", &iter);
+        while (iter && g_variant_iter_next(iter, "&s", &name)) {
+            if (name[0] == ':' || std::string(name) == "org.freedesktop.DBus")
+                continue;
+            GVariant* pid = g_dbus_connection_call_sync(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                                        "org.freedesktop.DBus", "GetConnectionUnixProcessID",
+                                                        g_variant_new("(s)", name), G_VARIANT_TYPE("(u)"),
+                                                        G_DBUS_CALL_FLAGS_NONE, -1, nullptr, nullptr);
+            if (pid) {
+                guint32 value = 0;
+                g_variant_get(pid, "(u)", &value);
+                pids.push_back(pid_t(value));
+                g_variant_unref(pid);
+            }
+        }
+        if (iter)
+            g_variant_iter_free(iter);
+        if (names)
+            g_variant_unref(names);
+        g_object_unref(bus);
+        return pids;
+    }
+
+    // Until the process is gone or only a zombie waiting for its parent, for at most five seconds.
+    static void awaitEnd(pid_t pid)
+    {
+        for (int i = 0; i < 500; ++i) {
+            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+            std::string pidField, command, state;
+            if (!(stat >> pidField >> command >> state) || state == "Z")
+                return;
+            ::usleep(10000);
+        }
+    }
+
     std::filesystem::path folder_;
     GPid pid_ = 0;
     std::string address_;
