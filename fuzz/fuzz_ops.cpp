@@ -66,7 +66,7 @@ bool withinBounds(int64_t width, int64_t height, unsigned bits)
 // of pixels, and its copy takes seconds under the sanitizers: the fuzzer
 // would spend its time there. Copies up to this many pixels are made and
 // checked; the tests cover the size bounds with pictures made for them.
-constexpr int64_t maxPixelsToCopy = 4 << 20;
+constexpr int64_t maxPixelsToCopy = 1 << 20;
 
 bool insidePicture(const FrameRect& r, const Bitmap& picture)
 {
