@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <new>
-#include <utility>
 #include <string>
+#include <utility>
 
 #include "DecodedPicture.h"
 #include "ReaderInput.h"
