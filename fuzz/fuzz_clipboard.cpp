@@ -13,6 +13,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 
 #include "FuzzPicture.h"
@@ -95,8 +96,11 @@ void takeOfferedBytes(const QByteArray& bytes, const QString& type)
 {
     QByteArray peeked = bytes;
     QBuffer buffer(&peeked);
+    // A top-down BMP's height comes negative. Sides beyond the bounds are
+    // refused before decoding, so those files are kept.
     QSize declared = QImageReader(&buffer).size();
-    if (declared.isValid() && int64_t(declared.width()) * declared.height() > maxPixelsToDecode)
+    const int64_t width = std::abs(int64_t(declared.width())), height = std::abs(int64_t(declared.height()));
+    if (width <= picture::maxPictureSide && height <= picture::maxPictureSide && width * height > maxPixelsToDecode)
         return;
     QMimeData offered;
     offered.setData(type, bytes);

@@ -1,6 +1,7 @@
 #include "ClipboardImage.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -94,6 +95,16 @@ bool withinBounds(QSize size)
     }
 }
 
+// The size a picture's header declares, (1, 1) when the reader cannot tell.
+// Qt gives a top-down BMP's height as negative.
+QSize declaredExtent(QImageReader& reader)
+{
+    const QSize declared = reader.size();
+    if (declared == QSize(-1, -1))
+        return QSize(1, 1);
+    return QSize(std::abs(declared.width()), std::abs(declared.height()));
+}
+
 picture::Error unsupported()
 {
     return picture::Error(picture::ErrorKind::Unsupported, std::string(picture::messages::unsupportedClipboard),
@@ -133,7 +144,7 @@ ClipboardPicture readClipboardPicture(const QMimeData* offered)
         QByteArray bytes = offered->data(format);
         QBuffer buffer(&bytes);
         QImageReader reader(&buffer);
-        if (reader.size().isValid() && !withinBounds(reader.size())) {
+        if (!withinBounds(declaredExtent(reader))) {
             beyondBounds = true;
             continue;
         }

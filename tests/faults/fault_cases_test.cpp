@@ -72,6 +72,26 @@ std::string pngHeader(uint32_t width, uint32_t height)
 
 // A whole, valid grey PNG of width x height pixels of one value: the rows
 // compress to a few bytes each, so 30000 x 30000 is a few megabytes.
+// The headers of a 24-bit BMP whose rows run top down, without the rows.
+std::string topDownBmpHeader(int32_t width, int32_t rows)
+{
+    std::string bmp = "BM";
+    auto put = [&bmp](uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            bmp += char(value >> (8 * i));
+    };
+    put(54, 4);  // the file's size, as far as it goes
+    put(0, 4);
+    put(54, 4);
+    put(40, 4);
+    put(uint32_t(width), 4);
+    put(uint32_t(-rows), 4);
+    put(1, 2);
+    put(24, 2);
+    put(0, 24);
+    return bmp;
+}
+
 std::string flatPng(uint32_t width, uint32_t height)
 {
     std::string png = pngHeader(width, height);
@@ -210,6 +230,8 @@ TEST_F(FaultCases, HostileClipboardsAreRefusedInTheProgramsWords)
         std::optional<QString> message;  // nothing: Paste passes over it without a word
     } cases[] = {
         {"a picture of 30000 x 30000 pixels", "image/png", flatPng(30000, 30000), invalidBitmap},
+        // Qt would make room for all its rows before finding the data missing.
+        {"a top-down BMP claiming 2113283 rows", "image/bmp", topDownBmpHeader(126, 2113283), invalidBitmap},
         {"a corrupt PNG", "image/png", flatPng(40, 30).substr(0, 60), unsupportedClipboard},
         {"a zero-sized image", "image/png", pngHeader(0, 0), unsupportedClipboard},
         {"no bytes at all", "image/png", "", unsupportedClipboard},
