@@ -7,9 +7,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <vector>
 
 #include "picture/Bitmap.h"
+#include "picture/Error.h"
 
 namespace fuzzpicture {
 
@@ -99,6 +102,26 @@ inline Bitmap makePicture(FuzzedDataProvider& in)
         }
     }
     return picture;
+}
+
+// The file a writer makes of the picture; nothing for a picture without
+// pixels, the one picture a writer may refuse. The picture must come
+// through unchanged.
+template <class Encode>
+std::optional<std::vector<uint8_t>> encodeLeavingUnchanged(const Bitmap& picture, Encode encode)
+{
+    const Bitmap before = picture.clone();
+    try {
+        std::vector<uint8_t> file = encode(picture);
+        require(std::memcmp(before.storedRows(), picture.storedRows(), picture.pixelBytes()) == 0 &&
+                    before.palette == picture.palette,
+                "encoding changed the picture");
+        return file;
+    } catch (const picture::Error& error) {
+        require(picture.empty() && error.kind() == picture::ErrorKind::EmptyPicture,
+                "a picture with pixels did not encode");
+        return std::nullopt;
+    }
 }
 
 }  // namespace fuzzpicture

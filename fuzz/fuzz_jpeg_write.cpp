@@ -4,12 +4,10 @@
 // one colour must come back as that colour.
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <cstdio>
 
 #include "FuzzPicture.h"
 #include "picture/DisplayFormat.h"
-#include "picture/Error.h"
 #include "picture/JpegDecoder.h"
 #include "picture/JpegEncoder.h"
 
@@ -45,19 +43,11 @@ bool near(uint32_t a, uint32_t b)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzedDataProvider in(data, size);
-    Bitmap picture = fuzzpicture::makePicture(in);
-    Bitmap before = picture.clone();
-    std::vector<uint8_t> file;
-    try {
-        file = picture::encodeJpeg(picture);
-    } catch (const picture::Error& error) {
-        require(picture.empty() && error.kind() == picture::ErrorKind::EmptyPicture,
-                "a picture with pixels did not encode");
+    const Bitmap picture = fuzzpicture::makePicture(in);
+    auto file = fuzzpicture::encodeLeavingUnchanged(picture, [](const Bitmap& p) { return picture::encodeJpeg(p); });
+    if (!file)
         return 0;
-    }
-    require(std::memcmp(before.storedRows(), picture.storedRows(), picture.pixelBytes()) == 0,
-            "encoding changed the picture");
-    Bitmap decoded = picture::decodeJpeg(file);
+    Bitmap decoded = picture::decodeJpeg(*file);
     require(decoded.width() == picture.width() && decoded.height() == picture.height() &&
                 decoded.bitsPerPixel() == 24,
             "the encoded file does not decode to the picture's size");

@@ -4,11 +4,9 @@
 // itself must not change.
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "FuzzPicture.h"
 #include "picture/DisplayFormat.h"
-#include "picture/Error.h"
 #include "picture/PngReader.h"
 #include "picture/PngWriter.h"
 
@@ -18,21 +16,12 @@ using fuzzpicture::require;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     FuzzedDataProvider in(data, size);
-    Bitmap picture = fuzzpicture::makePicture(in);
-    Bitmap before = picture.clone();
-    std::vector<uint8_t> file;
-    try {
-        file = picture::encodePng(picture);
-    } catch (const picture::Error& error) {
-        require(picture.empty() && error.kind() == picture::ErrorKind::EmptyPicture,
-                "a picture with pixels did not encode");
+    const Bitmap picture = fuzzpicture::makePicture(in);
+    auto file = fuzzpicture::encodeLeavingUnchanged(picture, [](const Bitmap& p) { return picture::encodePng(p); });
+    if (!file)
         return 0;
-    }
-    require(std::memcmp(before.storedRows(), picture.storedRows(), picture.pixelBytes()) == 0 &&
-                before.palette == picture.palette,
-            "encoding changed the picture");
     const Bitmap shown = picture::toDisplayFormat(picture);
-    const Bitmap decoded = picture::toDisplayFormat(picture::decodePng(file));
+    const Bitmap decoded = picture::toDisplayFormat(picture::decodePng(*file));
     require(decoded.width() == shown.width() && decoded.height() == shown.height(),
             "the file does not decode to the picture's size");
     for (int32_t y = 0; y < shown.height(); ++y)
