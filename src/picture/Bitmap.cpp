@@ -26,11 +26,11 @@ void checkPictureBounds(int64_t width, int64_t height, int bitsPerPixel)
     };
     if (!isSupportedDepth(bitsPerPixel))
         refuse(std::to_string(bitsPerPixel) + " bits per pixel");
-    const std::string size = std::to_string(width) + " x " + std::to_string(height);
+    auto size = [&] { return std::to_string(width) + " x " + std::to_string(height); };
     if (width < 0 || height < 0 || width > maxPictureSide || height > maxPictureSide)
-        refuse(size + " beyond the largest side");
+        refuse(size() + " beyond the largest side");
     if (uint64_t(Bitmap::strideFor(int32_t(width), uint16_t(bitsPerPixel))) * uint64_t(height) > maxPixelBytes)
-        refuse(size + " at " + std::to_string(bitsPerPixel) + " bits beyond the largest picture");
+        refuse(size() + " at " + std::to_string(bitsPerPixel) + " bits beyond the largest picture");
 }
 
 size_t Bitmap::strideFor(int32_t width, uint16_t bitsPerPixel)
