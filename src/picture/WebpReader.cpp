@@ -169,6 +169,10 @@ private:
             if (chunk.size != extendedHeaderSize)
                 refuseInvalid("an extended header of " + std::to_string(chunk.size) + " bytes");
             append(head_, readAt(offset, chunkHeaderSize + extendedHeaderSize));
+            // Its frames are in chunks of their own, not in a picture chunk.
+            constexpr uint8_t animationFlag = 0x02;
+            if (head_[riffHeaderSize + chunkHeaderSize] & animationFlag)
+                refuseInvalid("an animation");
             offset += chunkHeaderSize + extendedHeaderSize;
             for (chunk = chunkAt(offset); !isPictureChunk(); chunk = chunkAt(offset)) {
                 if (isTag(lastTag_.data(), "ALPH"))

@@ -175,6 +175,7 @@ const Refusal refusals[] = {
      },
      ErrorKind::InvalidGraphic},
     {"WebP canvas of 60000 x 60000", "webp", [] { return webpDeclaring(60000, 60000); }, ErrorKind::InvalidGraphic},
+    {"WebP animation", "webp", [] { return readBytes(formatFile("webp-animated.webp")); }, ErrorKind::InvalidGraphic},
     {"GIF of 65535 x 65535", "gif", [] { return gifDeclaring(65535, 65535); }, ErrorKind::InvalidGraphic},
     {"GIF of 0 x 5", "gif", [] { return gifDeclaring(0, 5); }, ErrorKind::InvalidGraphic},
     {"TIFF declaring 60000 x 60000", "tif", [] { return tiffDeclaring(60000, 60000); }, ErrorKind::InvalidGraphic},
