@@ -40,8 +40,11 @@ int main(int argc, char* argv[])
     // Checked before anything of the display is touched: a refused start
     // shows nothing and leaves the running instance alone.
     platform::InstanceGuard guard;
-    if (!guard.acquire())
+    if (!guard.acquire()) {
+        if (!guard.failure().empty())
+            std::fprintf(stderr, "pictrim: %s\n", guard.failure().c_str());
         return 1;
+    }
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pictrim"));

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <span>
 
 #include "Error.h"
 #include "ExifOrientation.h"
@@ -73,10 +74,37 @@ void create(void* context)
 struct FileSource {
     jpeg_source_mgr manager;  // first, so libjpeg's pointer to it is a pointer to the source
     InputFile* file;
+    uint64_t sinceMarkerByte;  // bytes handed over since the last 0xFF
     JOCTET buffer[64 * 1024];
 };
 
 void startSource(j_decompress_ptr) {}
+
+// libjpeg reads markers and their segments while it reads the headers and
+// once the last row of a scan is in; otherwise it reads a scan's data.
+bool betweenMarkers(const jpeg_decompress_struct& info)
+{
+    return info.total_iMCU_rows == 0 || info.input_iMCU_row >= info.total_iMCU_rows;
+}
+
+// A marker segment's length counts at most 65535 bytes and the next marker
+// starts with 0xFF, so between markers no more than 65536 bytes go by without
+// one. A longer stretch there is no JPEG data (a file cut short and followed
+// by a hole, or rubbish after the picture), which libjpeg would pass over a
+// byte at a time to the end of the file: the data ends where it starts.
+constexpr uint64_t longestMarkerSegment = 65536;
+
+bool dataCanContinue(const jpeg_decompress_struct& info, FileSource& source, size_t got)
+{
+    const std::span<const JOCTET> bytes(source.buffer, got);
+    const auto last = std::find(bytes.rbegin(), bytes.rend(), 0xFF);
+    if (last != bytes.rend()) {
+        source.sinceMarkerByte = uint64_t(last - bytes.rbegin());
+        return true;
+    }
+    source.sinceMarkerByte += got;
+    return !betweenMarkers(info) || source.sinceMarkerByte <= longestMarkerSegment;
+}
 
 boolean fillFromFile(j_decompress_ptr info)
 {
@@ -85,7 +113,7 @@ boolean fillFromFile(j_decompress_ptr info)
     std::optional<size_t> got = source->file->read(source->buffer);
     if (!got)
         ERREXIT(info, JERR_FILE_READ);
-    if (*got == 0) {
+    if (*got == 0 || !dataCanContinue(*info, *source, *got)) {
         WARNMS(info, JWRN_JPEG_EOF);
         source->manager.next_input_byte = endOfPicture;
         source->manager.bytes_in_buffer = 2;

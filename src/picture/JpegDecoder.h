@@ -21,7 +21,9 @@ namespace picture {
 Bitmap decodeJpeg(std::span<const uint8_t> bytes);
 
 // decodeJpeg of a file, read as libjpeg asks for it (up to the end of the
-// picture, not beyond). Throws Error(OpenFailed) when it is no regular file or
+// picture, not beyond). Where a stretch between markers is longer than any
+// marker segment (a file cut short and followed by a hole) the data ends, as
+// at the end of a truncated file. Throws Error(OpenFailed) when it is no regular file or
 // cannot be opened; a read failure half-way is Error(Jpeg).
 Bitmap loadJpegFile(const std::string& path);
 

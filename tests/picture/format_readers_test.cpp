@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "jpeg_oracle.h"
@@ -192,6 +193,41 @@ TEST(Orientation, TiffTurnedAsImageMagickAutoOrients)
             EXPECT_TRUE(sameColours(autoOriented(path), coloursOf(picture::openPictureFile(path))));
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A picture of noise, which no encoder can make much smaller than it is.
+picture::Bitmap noise(int32_t width, int32_t height)
+{
+    picture::Bitmap picture(width, height, 24);
+    uint32_t state = 12345;
+    for (size_t i = 0; i < picture.pixelBytes(); ++i) {
+        state = state * 1103515245u + 12345u;
+        picture.storedRows()[i] = uint8_t(state >> 16);
+    }
+    return picture;
+}
+
+// libpng asks for each chunk header, each checksum and each 8 KiB of
+// compressed data by itself; on a slow network disk every read is a wait.
+TEST(PngReader, ReadsAFileInLargePiecesNotOnePerLibraryRequest)
+{
+    testsupport::TemporaryFolder folder;
+    const std::string path = folder.file("noise.png");
+    picture::savePictureFile(path, noise(1200, 1200));
+    const uint64_t fileSize = std::filesystem::file_size(path);
+    ASSERT_GT(fileSize, 4u << 20);
+
+    const testsupport::ReadCount before = testsupport::readsSoFar();
+    picture::Bitmap read = picture::openPictureFile(path);
+    const testsupport::ReadCount after = testsupport::readsSoFar();
+
+    EXPECT_EQ(read.width(), 1200);
+    EXPECT_LE(after.calls - before.calls, fileSize / (64 << 10) + 8);
+    EXPECT_LE(after.bytes - before.bytes, fileSize + (64 << 10) + 1024);  // read about once
 }
 
 }  // namespace

@@ -5,9 +5,11 @@
 #include <jerror.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 #include "jpeg_oracle.h"
+#include "testsupport.h"
 #include "picture/Error.h"
 #include "picture/JpegDecoder.h"
 
@@ -123,6 +125,81 @@ std::vector<uint8_t> withoutMarkers(uint8_t code, std::vector<uint8_t> jpeg)
         if (jpeg[i] == 0xFF && jpeg[i + 1] == code)
             jpeg[i + 1] = 0xFE;
     return jpeg;
+}
+
+// --- files that go on past their picture -------------------------------------
+
+constexpr uint64_t hole = 256u << 20;
+
+// The bytes, then a hole of nothing (which costs no disk).
+std::string withHoleAfter(TempFolder& folder, const std::vector<uint8_t>& bytes)
+{
+    const std::string path = folder.file("holey.jpg");
+    writeBytes(path, bytes);
+    std::filesystem::resize_file(path, bytes.size() + hole);
+    return path;
+}
+
+std::vector<uint8_t> cutAt(const char* file, double part, size_t lessBytes = 0)
+{
+    std::vector<uint8_t> jpeg = readBytes(testFile(file));
+    jpeg.resize(size_t(double(jpeg.size()) * part) - lessBytes);
+    return jpeg;
+}
+
+// A file cut short and followed by a hole opens as it always has (the hole's
+// first bytes may be read as the rest of a scan), without libjpeg searching
+// the rest of the hole for the next marker.
+TEST(JpegDecoder, CutFileFollowedByAHoleOpensAsBeforeWithoutReadingTheHole)
+{
+    TempFolder folder;
+    const std::pair<const char*, std::vector<uint8_t>> cases[] = {
+        {"progressive, its end marker cut", cutAt("jpeg/testimgp.jpg", 1, 2)},
+        {"progressive, cut in a scan", cutAt("jpeg/testimgp.jpg", 0.6)},
+        {"baseline, its end marker cut", cutAt("jpeg/testorig.jpg", 1, 2)},
+        {"baseline, cut in its scan", cutAt("jpeg/testorig.jpg", 0.5)},
+    };
+    for (const auto& [what, cut] : cases) {
+        SCOPED_TRACE(what);
+        const std::string path = withHoleAfter(folder, cut);
+        const testsupport::ReadCount reads = testsupport::readsSoFar();
+        const picture::Bitmap opened = picture::loadJpegFile(path);
+        EXPECT_LT(testsupport::readsSoFar().bytes - reads.bytes, cut.size() + (1u << 20));
+        std::vector<uint8_t> withSomeHole = cut;
+        withSomeHole.resize(cut.size() + (4u << 20));
+        EXPECT_TRUE(testsupport::sameColours(testsupport::coloursOf(picture::decodeJpeg(withSomeHole)),
+                                             testsupport::coloursOf(opened)));
+    }
+
+    // Cut inside its headers: refused as the cut file is.
+    const std::vector<uint8_t> headers = cutAt("jpeg/testorig.jpg", 0.02);
+    const std::string path = withHoleAfter(folder, headers);
+    const testsupport::ReadCount reads = testsupport::readsSoFar();
+    std::string refusal;
+    try {
+        picture::decodeJpeg(headers);
+    } catch (const picture::Error& e) {
+        refusal = e.what();
+    }
+    EXPECT_TRUE(testsupport::failsWith([&] { picture::loadJpegFile(path); }, ErrorKind::JpegHeader, refusal));
+    EXPECT_LT(testsupport::readsSoFar().bytes - reads.bytes, 1u << 20);
+}
+
+// Marker segments hold up to 65535 bytes with no 0xFF among them; the
+// longest such stretch between two scans does not end the data.
+TEST(JpegDecoder, LongestSegmentBetweenScansIsReadOn)
+{
+    std::vector<uint8_t> jpeg = readBytes(testFile("jpeg/testimgp.jpg"));
+    const std::vector<uint8_t> afterFirstScan(jpeg.begin() + ptrdiff_t(markerAt(jpeg, 0xDA)) + 2, jpeg.end());
+    const size_t secondScan = size_t(jpeg.size() - afterFirstScan.size()) + markerAt(afterFirstScan, 0xDA);
+    std::vector<uint8_t> comment = {0xFF, 0xFE, 0xFE, 0xFE};
+    comment.resize(2 + 0xFEFE, 0x20);
+    jpeg.insert(jpeg.begin() + ptrdiff_t(secondScan), comment.begin(), comment.end());
+    TempFolder folder;
+    const std::string path = folder.file("long-comment.jpg");
+    writeBytes(path, jpeg);
+    const picture::Bitmap whole = picture::decodeJpeg(readBytes(testFile("jpeg/testimgp.jpg")));
+    EXPECT_TRUE(testsupport::sameColours(testsupport::coloursOf(whole), testsupport::coloursOf(picture::loadJpegFile(path))));
 }
 
 // A small file written by libjpeg itself: a 64 x 32 gradient of `components`
