@@ -12,6 +12,7 @@
 #include "DisplayFormat.h"
 #include "Error.h"
 #include "FramedCopy.h"
+#include "RowSums.h"
 
 namespace picture {
 
@@ -51,7 +52,8 @@ FilterTaps filterTaps(int32_t from, int32_t to)
     const double stretch = std::max(1.0 / factor, 1.0);
     const double support = lobes * stretch;
     FilterTaps taps;
-    taps.stride = size_t(std::ceil(2 * support)) + 2;
+    // Room for every tap, and one more with no weight where the count is odd.
+    taps.stride = size_t(std::ceil(2 * support)) + 3;
     taps.first.resize(size_t(to));
     taps.count.resize(size_t(to));
     taps.weights.assign(size_t(to) * taps.stride, 0.0f);
@@ -72,39 +74,7 @@ FilterTaps filterTaps(int32_t from, int32_t to)
     return taps;
 }
 
-typedef float Floats8 __attribute__((vector_size(32)));
-typedef uint8_t Bytes8 __attribute__((vector_size(8)));
 typedef float Floats4 __attribute__((vector_size(16)));
-
-// line[k] = the weighted sum of byte k of the rows, for k < n. Thirty-two
-// sums at a time stay in registers while every row passes.
-__attribute__((target_clones("avx2", "default"))) void sumRows(const uint8_t* const* rows, const float* weights,
-                                                                int32_t count, size_t n, float* line)
-{
-    size_t k = 0;
-    for (; k + 32 <= n; k += 32) {
-        Floats8 a0{}, a1{}, a2{}, a3{};
-        for (int32_t t = 0; t < count; ++t) {
-            Bytes8 b[4];
-            std::memcpy(b, rows[t] + k, sizeof b);
-            const float w = weights[t];
-            a0 += w * __builtin_convertvector(b[0], Floats8);
-            a1 += w * __builtin_convertvector(b[1], Floats8);
-            a2 += w * __builtin_convertvector(b[2], Floats8);
-            a3 += w * __builtin_convertvector(b[3], Floats8);
-        }
-        std::memcpy(line + k, &a0, sizeof a0);
-        std::memcpy(line + k + 8, &a1, sizeof a1);
-        std::memcpy(line + k + 16, &a2, sizeof a2);
-        std::memcpy(line + k + 24, &a3, sizeof a3);
-    }
-    for (; k < n; ++k) {
-        float sum = 0;
-        for (int32_t t = 0; t < count; ++t)
-            sum += weights[t] * float(rows[t][k]);
-        line[k] = sum;
-    }
-}
 
 uint8_t toByte(float value)
 {
@@ -112,19 +82,23 @@ uint8_t toByte(float value)
 }
 
 // One output row from a line of column sums (three floats a pixel, blue,
-// green, red, with one float to spare at the end).
+// green, red, with room to spare at the end). The taps are taken two at a
+// time into two sums, so that each addition need not wait for the one before.
 void sumColumns(const float* line, const FilterTaps& taps, uint8_t* out)
 {
     const size_t width = taps.first.size();
     for (size_t x = 0; x < width; ++x) {
         const float* w = taps.weights.data() + x * taps.stride;
         const float* pixel = line + size_t(taps.first[x]) * 3;
-        Floats4 sum{};
-        for (int32_t t = 0; t < taps.count[x]; ++t) {
-            Floats4 p;
-            std::memcpy(&p, pixel + size_t(t) * 3, sizeof p);
-            sum += w[t] * p;
+        Floats4 even{}, odd{};
+        for (int32_t t = 0; t < taps.count[x]; t += 2, pixel += 6) {
+            Floats4 p, q;
+            std::memcpy(&p, pixel, sizeof p);
+            std::memcpy(&q, pixel + 3, sizeof q);
+            even += w[t] * p;
+            odd += w[t + 1] * q;
         }
+        const Floats4 sum = even + odd;
         out[3 * x] = toByte(sum[0]);
         out[3 * x + 1] = toByte(sum[1]);
         out[3 * x + 2] = toByte(sum[2]);
@@ -143,6 +117,7 @@ public:
         white_.assign(spanBytes(), 0xFF);
     }
 
+    size_t bytes() const { return size_t(area_.width()) * 3; }
     int32_t spanBegin() const { return spanBegin_; }
     size_t spanBytes() const { return size_t(spanEnd_ - spanBegin_) * 3; }
 
@@ -183,14 +158,14 @@ struct Resampling {
     const RegionRows& source;
     const FilterTaps& vertical;
     const FilterTaps& horizontal;
-    size_t lineFloats;
     Bitmap& target;
 };
 
 // What one thread works in: a line of column sums and the rows a sum takes. Made before any thread
 // starts, so that no thread can fail for memory.
 struct Workspace {
-    explicit Workspace(const Resampling& r) : line(r.lineFloats, 0.0f), rows(r.vertical.stride) {}
+    // The line has room for the horizontal sums' spare tap and spare lane.
+    explicit Workspace(const Resampling& r) : line(r.source.bytes() + 6, 0.0f), rows(r.vertical.stride) {}
     std::vector<float> line;
     std::vector<const uint8_t*> rows;
 };
@@ -206,7 +181,7 @@ void resampleRows(const Resampling& r, Workspace& work, int32_t begin, int32_t e
             work.rows[size_t(t)] = r.source.row(first + t);
         const float* weights = r.vertical.weights.data() + size_t(y) * r.vertical.stride;
         sumRows(work.rows.data(), weights, count, r.source.spanBytes(), span);
-        if (r.source.spanBytes() < r.lineFloats - 1)
+        if (r.source.spanBytes() < r.source.bytes())
             whitenOutsideSpan(work.line, r.source, whiteSum(weights, count));
         sumColumns(work.line.data(), r.horizontal, r.target.row(y));
     }
@@ -253,7 +228,7 @@ Bitmap resampled(const Bitmap& picture, const Area& area, FramePreset size)
     const RegionRows source(picture, area);
     const FilterTaps vertical = filterTaps(int32_t(height), size.height);
     const FilterTaps horizontal = filterTaps(int32_t(width), size.width);
-    resampleInBands({source, vertical, horizontal, size_t(width) * 3 + 1, target});
+    resampleInBands({source, vertical, horizontal, target});
     return target;
 }
 

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "picture/FramedCopy.h"
 #include "picture/PictureFiles.h"
 #include "picture/Resample.h"
+#include "picture/RowSums.h"
 #include "testsupport.h"
 
 using oracle::commandOutput;
@@ -164,6 +166,31 @@ TEST(Resample, PicturesOfEveryLayoutAreResampledAsTheirColours)
         const Bitmap whole = picture::toDisplayFormat(picture);
         EXPECT_EQ(ppmOf(resampledCopy(picture, frame, {9, 50})), ppmOf(resampled(whole, {0, 0, 40, 30}, {9, 50})));
     }
+}
+
+// The vector instructions give exactly the sums of the plain loop, so that
+// a picture resamples to the same bytes on every processor.
+TEST(Resample, RowSumsAreTheSameWithAndWithoutVectorInstructions)
+{
+    std::mt19937 random(7);
+    std::vector<std::vector<uint8_t>> rows(40, std::vector<uint8_t>(1000));
+    for (auto& row : rows)
+        for (uint8_t& byte : row)
+            byte = uint8_t(random());
+    std::vector<const uint8_t*> pointers;
+    for (const auto& row : rows)
+        pointers.push_back(row.data());
+    std::uniform_real_distribution<float> weight(-0.3f, 0.9f);
+    for (int32_t count : {1, 2, 7, 17, 40})
+        for (size_t n : {size_t(1), size_t(31), size_t(32), size_t(33), size_t(999), size_t(1000)}) {
+            std::vector<float> weights(static_cast<size_t>(count));
+            for (float& w : weights)
+                w = weight(random);
+            std::vector<float> fast(n), plain(n);
+            picture::sumRows(pointers.data(), weights.data(), count, n, fast.data());
+            picture::sumRowsPlainly(pointers.data(), weights.data(), count, n, plain.data());
+            ASSERT_EQ(std::memcmp(fast.data(), plain.data(), n * sizeof(float)), 0) << count << " rows, " << n;
+        }
 }
 
 TEST(Resample, NoPixelsOrTooManyAreRefused)

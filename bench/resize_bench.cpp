@@ -1,0 +1,237 @@
+// Resampling a 48-megapixel photo (8000 x 6000, tiled from a test photograph)
+// to 3840 x 2160 and to 1920 x 1080 with the core's Lanczos-3 resampler,
+// against `vips resize` and ImageMagick's `convert -filter Lanczos -resize`
+// on the same picture in the same run. Prints medians, ratios and the peak
+// memory of each; it passes or fails nothing.
+//
+// What each figure includes:
+//   ours    the resampling alone, in this process, on the picture already in
+//           memory: the output picture's allocation and every pixel of it.
+//   vips    `vips resize big.ppm out.v H --vscale V`: the whole run (start,
+//           reading the PPM, resampling on all cores, writing the raw
+//           output), and the same minus the median of `vips avg big.ppm`
+//           (start and reading every pixel, with a trivial sum).
+//   convert `convert big.ppm -filter Lanczos -resize WxH! null:`: the whole
+//           run (the output is thrown away), and the same minus the median
+//           of `convert big.ppm null:` (start and reading).
+// The runs take turns, so that all see the same load of the machine.
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "picture/Bitmap.h"
+#include "picture/PictureFiles.h"
+#include "picture/PixelBuffer.h"
+#include "picture/Resample.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int32_t sourceWidth = 8000, sourceHeight = 6000;
+constexpr double mib = 1024.0 * 1024.0;
+
+double millisecondsSince(Clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// The photograph repeated across and down until it fills the frame.
+picture::Bitmap tiled(const picture::Bitmap& photo, int32_t width, int32_t height)
+{
+    picture::Bitmap result(width, height, 24, picture::uninitialised);
+    for (int32_t y = 0; y < height; ++y) {
+        const uint8_t* from = photo.row(y % photo.height());
+        uint8_t* to = result.row(y);
+        for (int32_t x = 0; x < width; x += photo.width()) {
+            const int32_t run = std::min(photo.width(), width - x);
+            std::memcpy(to + size_t(x) * 3, from, size_t(run) * 3);
+        }
+    }
+    return result;
+}
+
+void writePpm(const picture::Bitmap& picture, const fs::path& path)
+{
+    std::ofstream out(path, std::ios::binary);
+    out << "P6\n" << picture.width() << " " << picture.height() << "\n255\n";
+    std::vector<char> rgb(size_t(picture.width()) * 3);
+    for (int32_t y = 0; y < picture.height(); ++y) {
+        const uint8_t* bgr = picture.row(y);
+        for (size_t i = 0; i < rgb.size(); i += 3) {
+            rgb[i] = char(bgr[i + 2]);
+            rgb[i + 1] = char(bgr[i + 1]);
+            rgb[i + 2] = char(bgr[i]);
+        }
+        out.write(rgb.data(), std::streamsize(rgb.size()));
+    }
+    if (!out.flush()) {
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+        std::exit(1);
+    }
+}
+
+struct Run {
+    double milliseconds = 0;
+    double peakMib = 0;  // the child's largest resident set
+};
+
+// One run of a tool, its output thrown away.
+Run runTool(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : arguments)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    const Clock::time_point start = Clock::now();
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) {
+        std::perror(argv[0]);
+        std::exit(1);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    rusage usage{};
+    wait4(pid, &status, 0, &usage);
+    Run run{millisecondsSince(start), double(usage.ru_maxrss) * 1024 / mib};
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        std::fprintf(stderr, "%s failed\n", argv[0]);
+        std::exit(1);
+    }
+    return run;
+}
+
+// A line of /proc/self/status in kibibytes, such as "VmRSS:".
+double statusMib(const char* key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0)
+            return std::atof(line.c_str() + std::strlen(key)) / 1024;
+    return 0;
+}
+
+// Forgets the process's peak resident set, so that VmHWM shows the peak from now on.
+void resetPeakMemory()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+struct Target {
+    int32_t width;
+    int32_t height;
+};
+
+struct Medians {
+    double ours, vips, vipsRead, convert, convertRead;
+    double oursExtraMib, vipsPeakMib, convertPeakMib;
+};
+
+Medians measure(const picture::Bitmap& source, const fs::path& ppm, const fs::path& folder, Target target, int runs)
+{
+    const std::string scale = std::to_string(double(target.width) / sourceWidth);
+    const std::string vscale = std::to_string(double(target.height) / sourceHeight);
+    const std::string geometry = std::to_string(target.width) + "x" + std::to_string(target.height) + "!";
+    const std::vector<std::string> vips{"vips", "resize", ppm, (folder / "out.v").string(), scale, "--vscale", vscale};
+    const std::vector<std::string> vipsRead{"vips", "avg", ppm};
+    const std::vector<std::string> convert{"convert", ppm, "-filter", "Lanczos", "-resize", geometry, "null:"};
+    const std::vector<std::string> convertRead{"convert", ppm, "null:"};
+
+    // The first resampling, with nothing kept from before, shows the memory it takes.
+    picture::PixelBuffer::releaseKeptMappings();
+    const double before = statusMib("VmRSS:");
+    resetPeakMemory();
+    picture::Bitmap first = picture::resampled(source, {0, 0, sourceWidth, sourceHeight}, {target.width, target.height});
+    const double extra = statusMib("VmHWM:") - before;
+    if (first.width() != target.width || first.height() != target.height) {
+        std::fprintf(stderr, "the resampler made %d x %d\n", first.width(), first.height());
+        std::exit(1);
+    }
+
+    std::vector<double> ours, vipsTimes, vipsReadTimes, convertTimes, convertReadTimes, vipsPeaks, convertPeaks;
+    for (int run = 0; run < runs; ++run) {
+        const Clock::time_point start = Clock::now();
+        picture::Bitmap result =
+            picture::resampled(source, {0, 0, sourceWidth, sourceHeight}, {target.width, target.height});
+        ours.push_back(millisecondsSince(start));
+        const Run v = runTool(vips), c = runTool(convert);
+        vipsTimes.push_back(v.milliseconds);
+        vipsPeaks.push_back(v.peakMib);
+        convertTimes.push_back(c.milliseconds);
+        convertPeaks.push_back(c.peakMib);
+        vipsReadTimes.push_back(runTool(vipsRead).milliseconds);
+        convertReadTimes.push_back(runTool(convertRead).milliseconds);
+    }
+    return {median(ours),         median(vipsTimes), median(vipsReadTimes), median(convertTimes),
+            median(convertReadTimes), extra,          median(vipsPeaks),    median(convertPeaks)};
+}
+
+void report(Target target, const Medians& m)
+{
+    const double outputMib = double(target.width) * target.height * 3 / mib;
+    const double sourceMib = double(sourceWidth) * sourceHeight * 3 / mib;
+    const double vipsResample = m.vips - m.vipsRead, convertResample = m.convert - m.convertRead;
+    std::printf("\n8000 x 6000 to %d x %d, medians:\n", target.width, target.height);
+    std::printf("  ours, resampling in process        %8.1f ms\n", m.ours);
+    std::printf("  vips resize, whole run             %8.1f ms   ours / it %.2f x\n", m.vips, m.ours / m.vips);
+    std::printf("  vips resize minus vips avg (read)  %8.1f ms   ours / it %.2f x (goal: at most 1.0 x)\n",
+                vipsResample, m.ours / vipsResample);
+    std::printf("  convert -resize, whole run         %8.1f ms   ours / it %.2f x\n", m.convert,
+                m.ours / m.convert);
+    std::printf("  convert minus convert null: (read) %8.1f ms   ours / it %.2f x\n", convertResample,
+                m.ours / convertResample);
+    std::printf("  memory: ours took %.1f MiB beyond the source held (output %.1f MiB, so %.1f MiB of working "
+                "memory; goal: at most 16)\n",
+                m.oursExtraMib, outputMib, m.oursExtraMib - outputMib);
+    std::printf("          source + output + 16 MiB = %.1f MiB; peak resident set of vips %.1f MiB, convert %.1f "
+                "MiB (whole processes)\n",
+                sourceMib + outputMib + 16, m.vipsPeakMib, m.convertPeakMib);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    char pattern[] = "/tmp/resize_bench.XXXXXX";
+    if (!mkdtemp(pattern)) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    const fs::path folder = pattern;
+    const picture::Bitmap source =
+        tiled(picture::openPictureFile(PICTRIM_TESTDATA "/photos/kleiber.jpg"), sourceWidth, sourceHeight);
+    const fs::path ppm = folder / "big.ppm";
+    writePpm(source, ppm);
+    std::printf("kleiber.jpg tiled to 8000 x 6000, %d runs, %u cores\n", runs, std::thread::hardware_concurrency());
+    for (Target target : {Target{3840, 2160}, Target{1920, 1080}})
+        report(target, measure(source, ppm, folder, target, runs));
+    fs::remove_all(folder);
+    return 0;
+}
