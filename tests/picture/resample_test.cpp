@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "PictureDistance.h"
 #include "TestPictures.h"
 #include "jpeg_oracle.h"
 #include "picture/DisplayFormat.h"
@@ -24,23 +25,9 @@ using oracle::shellQuoted;
 using picture::Area;
 using picture::Bitmap;
 using picture::FramePreset;
+using testsupport::psnr;
 
 namespace {
-
-// Peak signal-to-noise ratio of two 8-bit pictures of the same size, in dB.
-double psnr(const oracle::Pnm& expected, const oracle::Pnm& actual)
-{
-    EXPECT_EQ(expected.width, actual.width);
-    EXPECT_EQ(expected.height, actual.height);
-    EXPECT_EQ(expected.pixels.size(), actual.pixels.size());
-    double squares = 0;
-    for (size_t i = 0; i < std::min(expected.pixels.size(), actual.pixels.size()); ++i) {
-        const double d = double(expected.pixels[i]) - actual.pixels[i];
-        squares += d * d;
-    }
-    const double mse = squares / double(expected.pixels.size());
-    return mse == 0 ? INFINITY : 10 * std::log10(255.0 * 255.0 / mse);
-}
 
 oracle::Pnm pnmOf(const Bitmap& picture)
 {
