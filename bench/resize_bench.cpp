@@ -10,7 +10,10 @@
 //   vips    `vips resize big.ppm out.v H --vscale V`: the whole run (start,
 //           reading the PPM, resampling on all cores, writing the raw
 //           output), and the same minus the median of `vips avg big.ppm`
-//           (start and reading every pixel, with a trivial sum).
+//           (start and reading every pixel, with a trivial sum); and
+//           `vips resize big.v out.v ...` on libvips's own uncompressed
+//           format, which it maps rather than reads: the whole run with no
+//           decoding at all.
 //   convert `convert big.ppm -filter Lanczos -resize WxH! null:`: the whole
 //           run (the output is thrown away), and the same minus the median
 //           of `convert big.ppm null:` (start and reading).
@@ -149,17 +152,20 @@ struct Target {
 };
 
 struct Medians {
-    double ours, vips, vipsRead, convert, convertRead;
+    double ours, vips, vipsRead, vipsMapped, convert, convertRead;
     double oursExtraMib, vipsPeakMib, convertPeakMib;
 };
 
-Medians measure(const picture::Bitmap& source, const fs::path& ppm, const fs::path& folder, Target target, int runs)
+Medians measure(const picture::Bitmap& source, const fs::path& folder, Target target, int runs)
 {
     const std::string scale = std::to_string(double(target.width) / sourceWidth);
     const std::string vscale = std::to_string(double(target.height) / sourceHeight);
     const std::string geometry = std::to_string(target.width) + "x" + std::to_string(target.height) + "!";
-    const std::vector<std::string> vips{"vips", "resize", ppm, (folder / "out.v").string(), scale, "--vscale", vscale};
+    const fs::path ppm = folder / "big.ppm";
+    const std::string out = (folder / "out.v").string();
+    const std::vector<std::string> vips{"vips", "resize", ppm, out, scale, "--vscale", vscale};
     const std::vector<std::string> vipsRead{"vips", "avg", ppm};
+    const std::vector<std::string> vipsMapped{"vips", "resize", folder / "big.v", out, scale, "--vscale", vscale};
     const std::vector<std::string> convert{"convert", ppm, "-filter", "Lanczos", "-resize", geometry, "null:"};
     const std::vector<std::string> convertRead{"convert", ppm, "null:"};
 
@@ -174,7 +180,8 @@ Medians measure(const picture::Bitmap& source, const fs::path& ppm, const fs::pa
         std::exit(1);
     }
 
-    std::vector<double> ours, vipsTimes, vipsReadTimes, convertTimes, convertReadTimes, vipsPeaks, convertPeaks;
+    std::vector<double> ours, vipsTimes, vipsReadTimes, vipsMappedTimes, convertTimes, convertReadTimes, vipsPeaks,
+        convertPeaks;
     for (int run = 0; run < runs; ++run) {
         const Clock::time_point start = Clock::now();
         picture::Bitmap result =
@@ -186,10 +193,12 @@ Medians measure(const picture::Bitmap& source, const fs::path& ppm, const fs::pa
         convertTimes.push_back(c.milliseconds);
         convertPeaks.push_back(c.peakMib);
         vipsReadTimes.push_back(runTool(vipsRead).milliseconds);
+        vipsMappedTimes.push_back(runTool(vipsMapped).milliseconds);
         convertReadTimes.push_back(runTool(convertRead).milliseconds);
     }
-    return {median(ours),         median(vipsTimes), median(vipsReadTimes), median(convertTimes),
-            median(convertReadTimes), extra,          median(vipsPeaks),    median(convertPeaks)};
+    return {median(ours),         median(vipsTimes),        median(vipsReadTimes), median(vipsMappedTimes),
+            median(convertTimes), median(convertReadTimes), extra,                 median(vipsPeaks),
+            median(convertPeaks)};
 }
 
 void report(Target target, const Medians& m)
@@ -202,6 +211,8 @@ void report(Target target, const Medians& m)
     std::printf("  vips resize, whole run             %8.1f ms   ours / it %.2f x\n", m.vips, m.ours / m.vips);
     std::printf("  vips resize minus vips avg (read)  %8.1f ms   ours / it %.2f x (goal: at most 1.0 x)\n",
                 vipsResample, m.ours / vipsResample);
+    std::printf("  vips resize on its own format      %8.1f ms   ours / it %.2f x\n", m.vipsMapped,
+                m.ours / m.vipsMapped);
     std::printf("  convert -resize, whole run         %8.1f ms   ours / it %.2f x\n", m.convert,
                 m.ours / m.convert);
     std::printf("  convert minus convert null: (read) %8.1f ms   ours / it %.2f x\n", convertResample,
@@ -227,11 +238,12 @@ int main(int argc, char* argv[])
     const fs::path folder = pattern;
     const picture::Bitmap source =
         tiled(picture::openPictureFile(PICTRIM_TESTDATA "/photos/kleiber.jpg"), sourceWidth, sourceHeight);
-    const fs::path ppm = folder / "big.ppm";
-    writePpm(source, ppm);
-    std::printf("kleiber.jpg tiled to 8000 x 6000, %d runs, %u cores\n", runs, std::thread::hardware_concurrency());
+    writePpm(source, folder / "big.ppm");
+    runTool({"vips", "copy", folder / "big.ppm", folder / "big.v"});
+    std::printf("kleiber.jpg tiled to 8000 x 6000, %d runs; %u cores, which both the resampler and vips use\n",
+                runs, std::thread::hardware_concurrency());
     for (Target target : {Target{3840, 2160}, Target{1920, 1080}})
-        report(target, measure(source, ppm, folder, target, runs));
+        report(target, measure(source, folder, target, runs));
     fs::remove_all(folder);
     return 0;
 }

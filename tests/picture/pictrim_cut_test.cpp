@@ -67,6 +67,15 @@ protected:
         return commandOutput("djpeg -pnm " + shellQuoted(jpeg) + " | convert ppm:- " + operations + " -depth 8 ppm:-");
     }
 
+    // Cuts the evening-glow photo into output; says why when the program failed or complained.
+    ::testing::AssertionResult cutsGlow(const std::string& options, const fs::path& output)
+    {
+        Outcome r = run(options + " " + shellQuoted(glow) + " " + shellQuoted(output));
+        if (r.status != 0 || !r.err.empty())
+            return ::testing::AssertionFailure() << options << ": exit status " << r.status << ", " << r.err;
+        return ::testing::AssertionSuccess();
+    }
+
     oracle::TempFolder folder;
     const std::string glow = testFile("photos/eveningglow.jpg");  // 2560 x 1600
 };
@@ -90,9 +99,7 @@ TEST_F(PictrimCut, FrameRegionsOfAJpegAreExactlyDjpegsPixels)
     };
     for (const Case& c : cases) {
         fs::path output = folder / "out.bmp";
-        Outcome r = run(std::string(c.options) + " " + shellQuoted(glow) + " " + shellQuoted(output));
-        ASSERT_EQ(r.status, 0) << c.options << ": " << r.err;
-        EXPECT_EQ(r.err, "");
+        ASSERT_TRUE(cutsGlow(c.options, output));
         EXPECT_EQ(bitsPerPixelOf(readBytes(output)), 24) << c.options;
         EXPECT_EQ(magickPpm(output.string()), djpegThen(glow, c.reference)) << c.options;
         fs::remove(output);
@@ -119,9 +126,7 @@ TEST_F(PictrimCut, SizeAndFitResampleTheCutAsImageMagicksLanczosDoes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.options);
         fs::path output = folder / "out.bmp";
-        Outcome r = run(std::string(c.options) + " " + shellQuoted(glow) + " " + shellQuoted(output));
-        ASSERT_EQ(r.status, 0) << r.err;
-        EXPECT_EQ(r.err, "");
+        ASSERT_TRUE(cutsGlow(c.options, output));
         EXPECT_GE(testsupport::psnr(parsePnm(djpegThen(glow, std::string("-filter Lanczos ") + c.reference)),
                                     parsePnm(magickPpm(output.string()))),
                   46.0);
