@@ -17,7 +17,9 @@
 //   convert `convert big.ppm -filter Lanczos -resize WxH! null:`: the whole
 //           run (the output is thrown away), and the same minus the median
 //           of `convert big.ppm null:` (start and reading).
-// The runs take turns, so that all see the same load of the machine.
+// Each is timed by the clock and by the processor time (user and system) of
+// all its threads: on a shared machine the clock also counts the time others
+// held the cores. The runs take turns, so that all see the same load.
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
@@ -31,8 +33,8 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "picture/Bitmap.h"
@@ -97,9 +99,16 @@ void writePpm(const picture::Bitmap& picture, const fs::path& path)
 }
 
 struct Run {
-    double milliseconds = 0;
-    double peakMib = 0;  // the child's largest resident set
+    double milliseconds = 0;  // wall-clock time
+    double cpuMilliseconds = 0;  // processor time, user and system, of every thread
+    double peakMib = 0;  // a child's largest resident set
 };
+
+double cpuMilliseconds(const rusage& usage)
+{
+    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000 + double(t.tv_usec) / 1000; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
 
 // One run of a tool, its output thrown away.
 Run runTool(const std::vector<std::string>& arguments)
@@ -121,12 +130,29 @@ Run runTool(const std::vector<std::string>& arguments)
     int status = 0;
     rusage usage{};
     wait4(pid, &status, 0, &usage);
-    Run run{millisecondsSince(start), double(usage.ru_maxrss) * 1024 / mib};
+    Run run{millisecondsSince(start), cpuMilliseconds(usage), double(usage.ru_maxrss) * 1024 / mib};
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "%s failed\n", argv[0]);
         std::exit(1);
     }
     return run;
+}
+
+// Resampling in this process, timed by the clock and by the processor time
+// of all its threads.
+Run runOurs(const picture::Bitmap& source, picture::FramePreset size)
+{
+    rusage before{}, after{};
+    getrusage(RUSAGE_SELF, &before);
+    const Clock::time_point start = Clock::now();
+    const picture::Bitmap result = picture::resampled(source, {0, 0, source.width(), source.height()}, size);
+    const double wall = millisecondsSince(start);
+    getrusage(RUSAGE_SELF, &after);
+    if (result.width() != size.width || result.height() != size.height) {
+        std::fprintf(stderr, "the resampler made %d x %d\n", result.width(), result.height());
+        std::exit(1);
+    }
+    return {wall, cpuMilliseconds(after) - cpuMilliseconds(before), 0};
 }
 
 // A line of /proc/self/status in kibibytes, such as "VmRSS:".
@@ -146,83 +172,83 @@ void resetPeakMemory()
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-struct Target {
-    int32_t width;
-    int32_t height;
-};
-
+// The medians of several runs of one contender.
 struct Medians {
-    double ours, vips, vipsRead, vipsMapped, convert, convertRead;
-    double oursExtraMib, vipsPeakMib, convertPeakMib;
+    double wall = 0;
+    double cpu = 0;
+    double peakMib = 0;
 };
 
-Medians measure(const picture::Bitmap& source, const fs::path& folder, Target target, int runs)
+Medians mediansOf(const std::vector<Run>& runs)
 {
-    const std::string scale = std::to_string(double(target.width) / sourceWidth);
-    const std::string vscale = std::to_string(double(target.height) / sourceHeight);
-    const std::string geometry = std::to_string(target.width) + "x" + std::to_string(target.height) + "!";
-    const fs::path ppm = folder / "big.ppm";
-    const std::string out = (folder / "out.v").string();
-    const std::vector<std::string> vips{"vips", "resize", ppm, out, scale, "--vscale", vscale};
-    const std::vector<std::string> vipsRead{"vips", "avg", ppm};
-    const std::vector<std::string> vipsMapped{"vips", "resize", folder / "big.v", out, scale, "--vscale", vscale};
-    const std::vector<std::string> convert{"convert", ppm, "-filter", "Lanczos", "-resize", geometry, "null:"};
-    const std::vector<std::string> convertRead{"convert", ppm, "null:"};
+    std::vector<double> wall, cpu, peak;
+    for (const Run& r : runs) {
+        wall.push_back(r.milliseconds);
+        cpu.push_back(r.cpuMilliseconds);
+        peak.push_back(r.peakMib);
+    }
+    return {median(wall), median(cpu), median(peak)};
+}
+
+void printLine(const char* name, const Medians& figures, const Medians& ours, const char* goal = "")
+{
+    std::printf("  %-36s %8.1f %8.1f   %5.2f x %5.2f x %s\n", name, figures.wall, figures.cpu,
+                ours.wall / figures.wall, ours.cpu / figures.cpu, goal);
+}
+
+Medians minus(const Medians& whole, const Medians& part)
+{
+    return {whole.wall - part.wall, whole.cpu - part.cpu, 0};
+}
+
+void compare(const picture::Bitmap& source, const fs::path& folder, picture::FramePreset size, int runs)
+{
+    const std::string scale = std::to_string(double(size.width) / sourceWidth);
+    const std::string vscale = std::to_string(double(size.height) / sourceHeight);
+    const std::string geometry = std::to_string(size.width) + "x" + std::to_string(size.height) + "!";
+    const std::string ppm = folder / "big.ppm", out = folder / "out.v";
+    const std::vector<std::vector<std::string>> tools{
+        {"vips", "resize", ppm, out, scale, "--vscale", vscale},
+        {"vips", "avg", ppm},
+        {"vips", "resize", folder / "big.v", out, scale, "--vscale", vscale},
+        {"convert", ppm, "-filter", "Lanczos", "-resize", geometry, "null:"},
+        {"convert", ppm, "null:"},
+    };
 
     // The first resampling, with nothing kept from before, shows the memory it takes.
     picture::PixelBuffer::releaseKeptMappings();
     const double before = statusMib("VmRSS:");
     resetPeakMemory();
-    picture::Bitmap first = picture::resampled(source, {0, 0, sourceWidth, sourceHeight}, {target.width, target.height});
-    const double extra = statusMib("VmHWM:") - before;
-    if (first.width() != target.width || first.height() != target.height) {
-        std::fprintf(stderr, "the resampler made %d x %d\n", first.width(), first.height());
-        std::exit(1);
-    }
+    runOurs(source, size);
+    const double extraMib = statusMib("VmHWM:") - before;
 
-    std::vector<double> ours, vipsTimes, vipsReadTimes, vipsMappedTimes, convertTimes, convertReadTimes, vipsPeaks,
-        convertPeaks;
+    std::vector<Run> ours;
+    std::vector<std::vector<Run>> theirs(tools.size());
     for (int run = 0; run < runs; ++run) {
-        const Clock::time_point start = Clock::now();
-        picture::Bitmap result =
-            picture::resampled(source, {0, 0, sourceWidth, sourceHeight}, {target.width, target.height});
-        ours.push_back(millisecondsSince(start));
-        const Run v = runTool(vips), c = runTool(convert);
-        vipsTimes.push_back(v.milliseconds);
-        vipsPeaks.push_back(v.peakMib);
-        convertTimes.push_back(c.milliseconds);
-        convertPeaks.push_back(c.peakMib);
-        vipsReadTimes.push_back(runTool(vipsRead).milliseconds);
-        vipsMappedTimes.push_back(runTool(vipsMapped).milliseconds);
-        convertReadTimes.push_back(runTool(convertRead).milliseconds);
+        ours.push_back(runOurs(source, size));
+        for (size_t tool = 0; tool < tools.size(); ++tool)
+            theirs[tool].push_back(runTool(tools[tool]));
     }
-    return {median(ours),         median(vipsTimes),        median(vipsReadTimes), median(vipsMappedTimes),
-            median(convertTimes), median(convertReadTimes), extra,                 median(vipsPeaks),
-            median(convertPeaks)};
-}
+    const Medians o = mediansOf(ours), vips = mediansOf(theirs[0]), vipsRead = mediansOf(theirs[1]),
+                  vipsMapped = mediansOf(theirs[2]), convert = mediansOf(theirs[3]),
+                  convertRead = mediansOf(theirs[4]);
 
-void report(Target target, const Medians& m)
-{
-    const double outputMib = double(target.width) * target.height * 3 / mib;
+    std::printf("\n8000 x 6000 to %d x %d, medians of %d runs:  wall ms   cpu ms   ours/it: wall, cpu\n",
+                size.width, size.height, runs);
+    std::printf("  %-36s %8.1f %8.1f\n", "ours, resampling in process", o.wall, o.cpu);
+    printLine("vips resize, whole run", vips, o);
+    printLine("vips resize minus vips avg (reading)", minus(vips, vipsRead), o, "(goal: at most 1.0 x)");
+    printLine("vips resize on its own mapped format", vipsMapped, o);
+    printLine("convert -resize, whole run", convert, o);
+    printLine("convert minus convert null: (reading)", minus(convert, convertRead), o);
+    const double outputMib = double(size.width) * size.height * 3 / mib;
     const double sourceMib = double(sourceWidth) * sourceHeight * 3 / mib;
-    const double vipsResample = m.vips - m.vipsRead, convertResample = m.convert - m.convertRead;
-    std::printf("\n8000 x 6000 to %d x %d, medians:\n", target.width, target.height);
-    std::printf("  ours, resampling in process        %8.1f ms\n", m.ours);
-    std::printf("  vips resize, whole run             %8.1f ms   ours / it %.2f x\n", m.vips, m.ours / m.vips);
-    std::printf("  vips resize minus vips avg (read)  %8.1f ms   ours / it %.2f x (goal: at most 1.0 x)\n",
-                vipsResample, m.ours / vipsResample);
-    std::printf("  vips resize on its own format      %8.1f ms   ours / it %.2f x\n", m.vipsMapped,
-                m.ours / m.vipsMapped);
-    std::printf("  convert -resize, whole run         %8.1f ms   ours / it %.2f x\n", m.convert,
-                m.ours / m.convert);
-    std::printf("  convert minus convert null: (read) %8.1f ms   ours / it %.2f x\n", convertResample,
-                m.ours / convertResample);
     std::printf("  memory: ours took %.1f MiB beyond the source held (output %.1f MiB, so %.1f MiB of working "
                 "memory; goal: at most 16)\n",
-                m.oursExtraMib, outputMib, m.oursExtraMib - outputMib);
+                extraMib, outputMib, extraMib - outputMib);
     std::printf("          source + output + 16 MiB = %.1f MiB; peak resident set of vips %.1f MiB, convert %.1f "
                 "MiB (whole processes)\n",
-                sourceMib + outputMib + 16, m.vipsPeakMib, m.convertPeakMib);
+                sourceMib + outputMib + 16, vips.peakMib, convert.peakMib);
 }
 
 }  // namespace
@@ -242,8 +268,8 @@ int main(int argc, char* argv[])
     runTool({"vips", "copy", folder / "big.ppm", folder / "big.v"});
     std::printf("kleiber.jpg tiled to 8000 x 6000, %d runs; %u cores, which both the resampler and vips use\n",
                 runs, std::thread::hardware_concurrency());
-    for (Target target : {Target{3840, 2160}, Target{1920, 1080}})
-        report(target, measure(source, folder, target, runs));
+    for (picture::FramePreset size : {picture::FramePreset{3840, 2160}, picture::FramePreset{1920, 1080}})
+        compare(source, folder, size, runs);
     fs::remove_all(folder);
     return 0;
 }

@@ -209,7 +209,9 @@ picture::Bitmap copyOf(const Options& options, const picture::Bitmap& source, co
         picture::Bitmap converted = picture::aspectCopy(source, frame, *options.convert);
         return size ? picture::resampledCopy(converted, {}, {size->first, size->second}) : std::move(converted);
     }
-    return size ? picture::resampledCopy(source, frame, {size->first, size->second}) : picture::regionCopy(source, frame);
+    if (size)
+        return picture::resampledCopy(source, frame, {size->first, size->second});
+    return picture::regionCopy(source, frame);
 }
 
 void cut(const Options& options)

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <functional>
 #include <numbers>
-#include <system_error>
+#include <exception>
 #include <thread>
 #include <vector>
 
@@ -161,8 +161,8 @@ struct Resampling {
     Bitmap& target;
 };
 
-// What one thread works in: a line of column sums and the rows a sum takes. Made before any thread
-// starts, so that no thread can fail for memory.
+// What one thread works in: a line of column sums and the rows a sum takes.
+// Made before any thread starts, so that no thread can fail for memory.
 struct Workspace {
     // The line has room for the horizontal sums' spare tap and spare lane.
     explicit Workspace(const Resampling& r) : line(r.source.bytes() + 6, 0.0f), rows(r.vertical.stride) {}
@@ -206,7 +206,7 @@ void resampleInBands(const Resampling& r)
         try {
             helpers.emplace_back(resampleRows, std::cref(r), std::ref(workspaces[size_t(band)]), bandStart(band),
                                  bandStart(band + 1));
-        } catch (const std::system_error&) {
+        } catch (const std::exception&) {
             // No thread to be had: this thread takes the remaining bands itself.
             ownFrom = band;
             break;
