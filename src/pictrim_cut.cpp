@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "picture/Bitmap.h"
@@ -14,14 +15,17 @@
 #include "picture/Frame.h"
 #include "picture/FrameGeometry.h"
 #include "picture/FramedCopy.h"
+#include "picture/LargestFrame.h"
 #include "picture/PictureFiles.h"
+#include "picture/Resample.h"
 #include "picture/StretchCopy.h"
 #include "version.h"
 
 namespace {
 
 constexpr std::string_view usage =
-    "Usage: pictrim-cut [--area WxH] [--move DX,DY] [--convert 4:3-5:4|5:4-4:3] INPUT OUTPUT\n"
+    "Usage: pictrim-cut [--area WxH | --fit WxH] [--move DX,DY] [--convert 4:3-5:4|5:4-4:3]\n"
+    "                   [--size WxH] INPUT OUTPUT\n"
     "\n"
     "Reads INPUT (BMP when its name ends in \"bmp\"; PNG, WebP, TIFF, GIF or HEIF when\n"
     "it ends in .png, .webp, .tif, .tiff, .gif, .heic or .heif; else JPEG), copies a\n"
@@ -37,6 +41,9 @@ constexpr std::string_view usage =
     "                   stretch the copy's height by 32/30 (for a 5:4 screen)\n"
     "  --convert 5:4-4:3\n"
     "                   shrink the copy's height by 30/32 (for a 4:3 screen)\n"
+    "  --fit WxH        the largest frame of W:H's shape that the picture holds,\n"
+    "                   centred, its copy resampled to W x H\n"
+    "  --size WxH       resample the copy to W x H (Lanczos-3; 24-bit colour)\n"
     "  --help           show this text\n"
     "  --version        show the version\n"
     "\n"
@@ -55,6 +62,8 @@ struct Pair {
 struct Options {
     std::optional<Pair> area;
     std::optional<Pair> move;
+    std::optional<Pair> fit;
+    std::optional<Pair> size;
     std::optional<picture::AspectConversion> convert;
     std::vector<std::string> files;
     bool help = false;
@@ -83,12 +92,13 @@ std::optional<Pair> numberPair(std::string_view text, char separator)
     return Pair{*first, *second};
 }
 
-Pair parseArea(std::string_view text)
+Pair parseSize(std::string_view name, std::string_view text)
 {
     auto size = numberPair(text, 'x');
     if (!size || size->first < 1 || size->second < 1 || size->first > picture::maxPictureSide ||
         size->second > picture::maxPictureSide)
-        throw UsageError("--area wants WIDTHxHEIGHT, each from 1 to 65535, not \"" + std::string(text) + "\"");
+        throw UsageError(std::string(name) + " wants WIDTHxHEIGHT, each from 1 to 65535, not \"" + std::string(text) +
+                         "\"");
     return *size;
 }
 
@@ -135,7 +145,7 @@ Options parseArguments(int argc, char** argv)
         auto equals = arg.find('=');
         std::string_view name = arg.substr(0, equals);
         std::string_view value;
-        if (name != "--area" && name != "--move" && name != "--convert")
+        if (name != "--area" && name != "--move" && name != "--convert" && name != "--fit" && name != "--size")
             throw UsageError("unknown option " + std::string(name));
         if (equals != std::string_view::npos)
             value = arg.substr(equals + 1);
@@ -144,7 +154,11 @@ Options parseArguments(int argc, char** argv)
         else
             throw UsageError(std::string(name) + " wants a value");
         if (name == "--area")
-            options.area = parseArea(value);
+            options.area = parseSize(name, value);
+        else if (name == "--fit")
+            options.fit = parseSize(name, value);
+        else if (name == "--size")
+            options.size = parseSize(name, value);
         else if (name == "--move")
             options.move = parseMove(value);
         else
@@ -154,19 +168,27 @@ Options parseArguments(int argc, char** argv)
         return options;
     if (options.files.size() != 2)
         throw UsageError("wants an INPUT and an OUTPUT file");
-    if (options.move && !options.area)
-        throw UsageError("--move moves the frame of --area; give --area too");
+    if (options.fit && options.area)
+        throw UsageError("--fit places the frame itself; give --area or --fit, not both");
+    if (options.fit && options.size)
+        throw UsageError("--fit resamples to its own size; give --size or --fit, not both");
+    if (options.move && !options.area && !options.fit)
+        throw UsageError("--move moves the frame of --area or --fit; give one of them too");
     return options;
 }
 
-// The frame a preset command places, then one left-button move step at 100 %.
+// The frame a preset command places (with --fit, then made the largest of
+// its shape), then one left-button move step at 100 %.
 picture::FrameState placeFrame(const Options& options, const picture::Bitmap& source)
 {
     picture::FrameState frame;
-    if (!options.area)
+    const std::optional<Pair> preset = options.fit ? options.fit : options.area;
+    if (!preset)
         return frame;
     picture::PictureSize size{source.width(), source.height()};
-    frame.Selection = picture::choosePreset(frame, size, options.area->first, options.area->second);
+    frame.Selection = picture::choosePreset(frame, size, preset->first, preset->second);
+    if (options.fit)
+        frame.Selection = picture::largestFrameOfShape(size, {options.fit->first, options.fit->second});
     frame.HasSelection = true;
     if (options.move) {
         picture::frameMouseDown(frame, picture::MouseButton::Left, 0, 0);
@@ -177,13 +199,26 @@ picture::FrameState placeFrame(const Options& options, const picture::Bitmap& so
     return frame;
 }
 
+// The copy of the frame, or of the whole picture, and then the copy
+// resampled where a size is asked for; a plain copy is resampled straight
+// from the picture, with no copy in between.
+picture::Bitmap copyOf(const Options& options, const picture::Bitmap& source, const picture::FrameState& frame)
+{
+    const std::optional<Pair> size = options.fit ? options.fit : options.size;
+    if (options.convert) {
+        picture::Bitmap converted = picture::aspectCopy(source, frame, *options.convert);
+        return size ? picture::resampledCopy(converted, {}, {size->first, size->second}) : std::move(converted);
+    }
+    if (size)
+        return picture::resampledCopy(source, frame, {size->first, size->second});
+    return picture::regionCopy(source, frame);
+}
+
 void cut(const Options& options)
 {
     picture::Bitmap source = picture::openPictureFile(options.files[0]);
     picture::FrameState frame = placeFrame(options, source);
-    picture::Bitmap copy = options.convert ? picture::aspectCopy(source, frame, *options.convert)
-                                           : picture::regionCopy(source, frame);
-    picture::savePictureFile(options.files[1], copy);
+    picture::savePictureFile(options.files[1], copyOf(options, source, frame));
 }
 
 int fail(const std::string& message)

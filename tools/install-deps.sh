@@ -17,6 +17,8 @@ if [ "${1:-}" = "--tests" ]; then
   packages+=(xvfb xauth xdotool xclip imagemagick x11-utils x11-xserver-utils clang libclang-rt-14-dev)
   # the format tools the readers' test files are made and checked with
   packages+=(webp libtiff-tools libheif-examples util-linux)
+  # the resampling benchmark's reference
+  packages+=(libvips-tools)
   # the package and its checks; the accessibility bus the tests read Qt's texts from
   packages+=(dpkg-dev lintian desktop-file-utils appstream man-db groff-base)
   packages+=(dbus at-spi2-core gir1.2-atspi-2.0 python3-gi)

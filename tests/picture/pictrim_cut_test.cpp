@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DiskFaults.h"
+#include "PictureDistance.h"
 #include "jpeg_oracle.h"
 #include "picture/PictureFiles.h"
 
@@ -66,6 +67,15 @@ protected:
         return commandOutput("djpeg -pnm " + shellQuoted(jpeg) + " | convert ppm:- " + operations + " -depth 8 ppm:-");
     }
 
+    // Cuts the evening-glow photo into output; says why when the program failed or complained.
+    ::testing::AssertionResult cutsGlow(const std::string& options, const fs::path& output)
+    {
+        Outcome r = run(options + " " + shellQuoted(glow) + " " + shellQuoted(output));
+        if (r.status != 0 || !r.err.empty())
+            return ::testing::AssertionFailure() << options << ": exit status " << r.status << ", " << r.err;
+        return ::testing::AssertionSuccess();
+    }
+
     oracle::TempFolder folder;
     const std::string glow = testFile("photos/eveningglow.jpg");  // 2560 x 1600
 };
@@ -89,13 +99,51 @@ TEST_F(PictrimCut, FrameRegionsOfAJpegAreExactlyDjpegsPixels)
     };
     for (const Case& c : cases) {
         fs::path output = folder / "out.bmp";
-        Outcome r = run(std::string(c.options) + " " + shellQuoted(glow) + " " + shellQuoted(output));
-        ASSERT_EQ(r.status, 0) << c.options << ": " << r.err;
-        EXPECT_EQ(r.err, "");
+        ASSERT_TRUE(cutsGlow(c.options, output));
         EXPECT_EQ(bitsPerPixelOf(readBytes(output)), 24) << c.options;
         EXPECT_EQ(magickPpm(output.string()), djpegThen(glow, c.reference)) << c.options;
         fs::remove(output);
     }
+}
+
+// Resampled copies against ImageMagick's Lanczos resize of the same region
+// of djpeg's decode: the same up to the rounding of two implementations.
+TEST_F(PictrimCut, SizeAndFitResampleTheCutAsImageMagicksLanczosDoes)
+{
+    struct Case {
+        const char* options;
+        const char* reference;  // ImageMagick operations on djpeg's decode
+    } cases[] = {
+        {"--area 1024x768 --size 640x480", "-crop 1024x768+768+416 +repage -resize 640x480!"},
+        {"--size 1000x700", "-resize 1000x700!"},  // the whole picture, its shape changed
+        {"--area 1024x768 --move 100,-50 --size 3000x2000", "-crop 1024x768+868+366 +repage -resize 3000x2000!"},
+        {"--fit 1920x1080", "-crop 2560x1440+0+80 +repage -resize 1920x1080!"},
+        {"--fit 1080x1920", "-crop 900x1600+830+0 +repage -resize 1080x1920!"},
+        {"--fit 1920x1080 --move 30,-500", "-crop 2560x1440+0+0 +repage -resize 1920x1080!"},  // held inside
+        {"--area 1024x768 --convert 4:3-5:4 --size 1280x1024",
+         "-crop 1024x768+768+416 +repage -sample 1024x819! -resize 1280x1024!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        fs::path output = folder / "out.bmp";
+        ASSERT_TRUE(cutsGlow(c.options, output));
+        EXPECT_GE(testsupport::psnr(parsePnm(djpegThen(glow, std::string("-filter Lanczos ") + c.reference)),
+                                    parsePnm(magickPpm(output.string()))),
+                  46.0);
+        fs::remove(output);
+    }
+}
+
+// A palette picture resampled gets colours its table lacks: the copy is 24-bit.
+TEST_F(PictrimCut, AResampledBmpIsTwentyFourBit)
+{
+    fs::path output = folder / "out.bmp";
+    ASSERT_EQ(run("--size 300x100 " + shellQuoted(testFile("bmpsuite/g/pal8.bmp")) + " " + shellQuoted(output)).status,
+              0);
+    const std::vector<uint8_t> written = readBytes(output);
+    EXPECT_EQ(bitsPerPixelOf(written), 24);
+    EXPECT_EQ(written.at(18) | written.at(19) << 8, 300);
+    EXPECT_EQ(written.at(22) | written.at(23) << 8, 100);
 }
 
 TEST_F(PictrimCut, TheWholePictureWithoutAFrame)
@@ -169,6 +217,13 @@ TEST_F(PictrimCut, FailuresSayWhyExitWithOneAndWriteNothing)
         {"--convert 5:4-4:3 " + shellQuoted(oneRow) + " " + shellQuoted(output), "画像がありません", output},
         {"--area 640x1 --convert 5:4-4:3 " + shellQuoted(glow) + " " + shellQuoted(output), "画像がありません", output},
         {"--convert 16:9 " + shellQuoted(glow) + " " + shellQuoted(output), "--convert", output},
+        {"--size 0x768 " + shellQuoted(glow) + " " + shellQuoted(output), "--size wants WIDTHxHEIGHT", output},
+        {"--fit 16:9 " + shellQuoted(glow) + " " + shellQuoted(output), "--fit wants WIDTHxHEIGHT", output},
+        {"--fit 1920x1080 --area 640x480 " + shellQuoted(glow) + " " + shellQuoted(output),
+         "--fit places the frame itself", output},
+        {"--fit 1920x1080 --size 640x480 " + shellQuoted(glow) + " " + shellQuoted(output),
+         "--fit resamples to its own size", output},
+        {"--size 20000x20000 " + shellQuoted(glow) + " " + shellQuoted(output), "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です", output},
         {"--zoom 50 " + shellQuoted(glow) + " " + shellQuoted(output), "unknown option --zoom", output},
         {shellQuoted(glow), "wants an INPUT and an OUTPUT file", output},
     };
@@ -321,7 +376,9 @@ TEST_F(PictrimCut, HelpPrintsTheUsage)
 {
     Outcome r = run("--help");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out.rfind("Usage: pictrim-cut [--area WxH] [--move DX,DY] [--convert 4:3-5:4|5:4-4:3] INPUT OUTPUT", 0),
+    EXPECT_EQ(r.out.rfind("Usage: pictrim-cut [--area WxH | --fit WxH] [--move DX,DY] [--convert 4:3-5:4|5:4-4:3]\n"
+                          "                   [--size WxH] INPUT OUTPUT\n",
+                          0),
               0u);
     EXPECT_EQ(r.err, "");
 }
