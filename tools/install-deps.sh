@@ -7,7 +7,7 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-declarative-dev qt6-wayland libgl-dev
   libjpeg62-turbo-dev libjpeg-turbo-progs
-  libpng-dev libwebp-dev libtiff-dev libgif-dev libheif-dev libexif-dev
+  libpng-dev libwebp-dev libtiff-dev libgif-dev libheif-dev libexif-dev liblcms2-dev
   libglib2.0-dev libglib2.0-bin gsettings-desktop-schemas
   libgtest-dev zlib1g-dev
   fonts-ipafont-gothic fonts-ipafont-mincho xdg-utils
@@ -17,6 +17,8 @@ if [ "${1:-}" = "--tests" ]; then
   packages+=(xvfb xauth xdotool xclip imagemagick x11-utils x11-xserver-utils clang libclang-rt-14-dev)
   # the format tools the readers' test files are made and checked with
   packages+=(webp libtiff-tools libheif-examples util-linux)
+  # the colour profiles the tests' files carry
+  packages+=(icc-profiles-free ghostscript)
   # the package and its checks; the accessibility bus the tests read Qt's texts from
   packages+=(dpkg-dev lintian desktop-file-utils appstream man-db groff-base)
   packages+=(dbus at-spi2-core gir1.2-atspi-2.0 python3-gi)

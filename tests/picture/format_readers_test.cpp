@@ -127,6 +127,61 @@ INSTANTIATE_TEST_SUITE_P(Heif, DecodesLikeIndependentDecoder,
                          ::testing::Values(Decoded{"heic-photo.heic", Oracle::HeifConvert, 24},
                                            Decoded{"heic-alpha.heic", Oracle::HeifConvert, 24}));
 
+// --- colour profiles ---------------------------------------------------------
+
+// ImageMagick converting the file's own profile to sRGB through Little CMS,
+// at 16 bits, with the intent the reader picks (a matrix profile maps the
+// same under every intent) and black-point compensation.
+RgbaImage imageMagickInSrgb(const std::string& path)
+{
+    return pamPrintedBy("convert " + shellQuoted(path + "[0]") +
+                        " -intent Perceptual -black-point-compensation -profile /usr/share/color/icc/sRGB.icc" +
+                        onWhite);
+}
+
+// CMYK without a profile: ImageMagick's (1 - c)(1 - k).
+RgbaImage imageMagickCmykAsRgb(const std::string& path)
+{
+    return pamPrintedBy("convert " + shellQuoted(path) + " -colorspace sRGB" + onWhite);
+}
+
+struct InSrgb {
+    const char* file;
+    RgbaImage (*oracle)(const std::string&);
+    int tolerance;
+};
+
+void PrintTo(const InSrgb& c, std::ostream* out)
+{
+    *out << c.file;
+}
+
+class ConvertedToSrgb : public ::testing::TestWithParam<InSrgb> {};
+
+TEST_P(ConvertedToSrgb, AsAnIndependentConversionOfTheSameFile)
+{
+    const InSrgb& c = GetParam();
+    const std::string path = formatFile(c.file);
+    const RgbaImage expected = c.oracle(path);
+    const RgbaImage opened = coloursOf(picture::openPictureFile(path));
+    EXPECT_TRUE(sameColours(expected, opened, {.tolerance = c.tolerance}));
+    // The profile matters: the values as stored are far from sRGB's.
+    const RgbaImage asStored = imageMagickOnWhite(path);
+    EXPECT_FALSE(sameColours(asStored, opened, {.tolerance = 8}));
+}
+
+// Little CMS's 8-bit transforms interpolate a table; ImageMagick computes
+// at 16 bits: up to 2 levels apart on a matrix profile. A CMYK profile is
+// itself a 4-D table, sampled once more at 8 bits: up to 6 levels apart,
+// near black, where black-point compensation moves most.
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, ConvertedToSrgb,
+    ::testing::Values(InSrgb{"jpeg-adobergb.jpg", imageMagickInSrgb, 2}, InSrgb{"png-adobergb.png", imageMagickInSrgb, 2},
+                      InSrgb{"png-palette-adobergb.png", imageMagickInSrgb, 2},
+                      InSrgb{"tiff-adobergb.tif", imageMagickInSrgb, 2},
+                      InSrgb{"jpeg-cmyk.jpg", imageMagickCmykAsRgb, 1},
+                      InSrgb{"jpeg-cmyk-profile.jpg", imageMagickInSrgb, 6}));
+
 // --- orientation -------------------------------------------------------------
 
 // An APP1 block "Exif\0\0" with a little-endian TIFF header and one IFD
