@@ -18,7 +18,7 @@ if [ "${1:-}" = "--tests" ]; then
   # the format tools the readers' test files are made and checked with
   packages+=(webp libtiff-tools libheif-examples util-linux)
   # the colour profiles the tests' files carry
-  packages+=(icc-profiles-free ghostscript)
+  packages+=(icc-profiles-free ghostscript libavif-bin)
   # the package and its checks; the accessibility bus the tests read Qt's texts from
   packages+=(dpkg-dev lintian desktop-file-utils appstream man-db groff-base)
   packages+=(dbus at-spi2-core gir1.2-atspi-2.0 python3-gi)

@@ -62,6 +62,9 @@ convert src.png src-alpha.png -colors 32 gif-two-frames.gif
 heif-enc -q 70 src-large.png -o heic-photo.heic >/dev/null
 heif-enc -q 70 src-alpha.png -o heic-alpha.heic >/dev/null
 
+# AVIF: HEIF's AV1 kind.
+avifenc -s 8 src-large.png avif-photo.avif >/dev/null
+
 # Colour profiles: the same pixels marked Adobe RGB in every format that
 # carries a profile (ImageMagick assigns a profile to a picture without one),
 # CMYK JPEGs as ImageMagick writes them (Adobe's inverted ink), plain and

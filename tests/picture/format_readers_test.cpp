@@ -10,6 +10,7 @@
 
 #include "jpeg_oracle.h"
 #include "picture/DecodedPicture.h"
+#include "picture/Error.h"
 #include "picture/JpegDecoder.h"
 #include "picture/PictureFiles.h"
 #include "testsupport.h"
@@ -53,13 +54,22 @@ RgbaImage heifConvertOnWhite(const std::string& path)
     return pamPrintedBy("convert " + shellQuoted(png) + onWhite);
 }
 
-enum class Oracle { ImageMagick, Dwebp, HeifConvert };
+RgbaImage avifdecOnWhite(const std::string& path)
+{
+    oracle::TempFolder folder;
+    std::string png = folder.file("decoded.png");
+    commandOutput("avifdec " + shellQuoted(path) + " " + shellQuoted(png) + " >/dev/null");
+    return pamPrintedBy("convert " + shellQuoted(png) + onWhite);
+}
+
+enum class Oracle { ImageMagick, Dwebp, HeifConvert, Avifdec };
 
 struct Decoded {
     const char* file;
     Oracle oracle;
     int bitsPerPixel;
     bool grayLevels = false;
+    int tolerance = 0;
 };
 
 void PrintTo(const Decoded& c, std::ostream* out)
@@ -76,8 +86,9 @@ TEST_P(DecodesLikeIndependentDecoder, PixelForPixel)
     picture::Bitmap decoded = picture::openPictureFile(path);
     RgbaImage expected = c.oracle == Oracle::Dwebp        ? dwebpOnWhite(path)
                          : c.oracle == Oracle::HeifConvert ? heifConvertOnWhite(path)
+                         : c.oracle == Oracle::Avifdec     ? avifdecOnWhite(path)
                                                            : imageMagickOnWhite(path);
-    EXPECT_TRUE(sameColours(expected, coloursOf(decoded)));
+    EXPECT_TRUE(sameColours(expected, coloursOf(decoded), {.tolerance = c.tolerance}));
     EXPECT_EQ(decoded.bitsPerPixel(), c.bitsPerPixel);
     EXPECT_EQ(picture::isGrayLevels(decoded.palette), c.grayLevels);
 }
@@ -125,7 +136,64 @@ INSTANTIATE_TEST_SUITE_P(Gif, DecodesLikeIndependentDecoder,
 
 INSTANTIATE_TEST_SUITE_P(Heif, DecodesLikeIndependentDecoder,
                          ::testing::Values(Decoded{"heic-photo.heic", Oracle::HeifConvert, 24},
-                                           Decoded{"heic-alpha.heic", Oracle::HeifConvert, 24}));
+                                           Decoded{"heic-alpha.heic", Oracle::HeifConvert, 24},
+                                           // libavif turns YUV into RGB by its own arithmetic
+                                           Decoded{"avif-photo.avif", Oracle::Avifdec, 24, false, 1}));
+
+// --- files under another format's name ------------------------------------
+
+struct Misnamed {
+    const char* file;
+    const char* name;  // what the file is saved as
+};
+
+void PrintTo(const Misnamed& c, std::ostream* out)
+{
+    *out << c.file << " as " << c.name;
+}
+
+class OpenedByContent : public ::testing::TestWithParam<Misnamed> {};
+
+// The same picture as under its own name, whichever name's reader failed.
+TEST_P(OpenedByContent, AsUnderItsOwnName)
+{
+    const Misnamed& c = GetParam();
+    testsupport::TemporaryFolder folder;
+    const std::string path = folder.file(c.name);
+    writeBytes(path, readBytes(formatFile(c.file)));
+    EXPECT_TRUE(sameColours(coloursOf(picture::openPictureFile(formatFile(c.file))),
+                            coloursOf(picture::openPictureFile(path))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, OpenedByContent,
+                         ::testing::Values(Misnamed{"png-rgba8.png", "photo.jpg"},
+                                           Misnamed{"webp-lossy.webp", "photo.jpeg"},
+                                           Misnamed{"heic-photo.heic", "photo.jpg"},
+                                           Misnamed{"avif-photo.avif", "photo.heic"},
+                                           Misnamed{"gif-opaque.gif", "photo.png"},
+                                           Misnamed{"tiff-strip-lzw.tif", "photo.webp"},
+                                           Misnamed{"jpeg-adobergb.jpg", "photo.png"},
+                                           Misnamed{"jpeg-cmyk.jpg", "photo.jfif"},
+                                           Misnamed{"jpeg-adobergb.jpg", "photo.JPE"}));
+
+// A file no reader takes is refused as before: silently on the JPEG road,
+// in the name's reader's words on the others.
+TEST(OpenedByContent, AFileNoReaderTakesIsRefusedAsBefore)
+{
+    testsupport::TemporaryFolder folder;
+    const std::vector<uint8_t> rubbish(100, 'x');
+    for (const char* name : {"rubbish.jpg", "rubbish.png"}) {
+        SCOPED_TRACE(name);
+        writeBytes(folder.file(name), rubbish);
+        try {
+            picture::openPictureFile(folder.file(name));
+            ADD_FAILURE() << "opened";
+        } catch (const picture::Error& error) {
+            EXPECT_EQ(error.kind(), std::string(name) == "rubbish.jpg" ? picture::ErrorKind::JpegHeader
+                                                                        : picture::ErrorKind::InvalidGraphic);
+        }
+    }
+}
 
 // --- colour profiles ---------------------------------------------------------
 
