@@ -265,7 +265,7 @@ TEST_F(OpenCommand, TheDialogStartsOnTheThirdFilterEntry)
 TEST_F(OpenCommand, TheFourthFilterEntryListsTodaysPictureFiles)
 {
     ASSERT_EQ(form->OpenDialog.filters.size(), 4u);
-    EXPECT_EQ(form->OpenDialog.filters[3].text, u("その他の画像(*.png;*.webp;*.tif;*.tiff;*.gif;*.heic;*.heif)"));
+    EXPECT_EQ(form->OpenDialog.filters[3].text, u("その他の画像(*.png;*.webp;*.tif;*.tiff;*.gif;*.heic;*.heif;*.avif;*.jfif;*.jpe)"));
     EXPECT_EQ(form->OpenDialog.filters[3].patterns,
               (QStringList{"*.PNG", "*.WEBP", "*.TIF", "*.TIFF", "*.GIF", "*.HEIC", "*.HEIF"}));
 }
