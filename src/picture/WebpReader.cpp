@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ColourProfile.h"
 #include "DecodedPicture.h"
 #include "ReaderInput.h"
 
@@ -57,8 +58,8 @@ void decodeInto(std::span<const uint8_t> bytes, DecoderConfig& config, WEBP_CSP_
 
 // The parts of a file that make its picture, and only those: a RIFF header,
 // the extended header, the alpha channel and the picture's own chunk, in
-// that order, as libwebp reads them. Chunks of metadata (colour profile,
-// EXIF, XMP, anything unknown) are passed over unread, and a chunk is read
+// that order, as libwebp reads them, and the colour profile. Chunks of
+// other metadata (EXIF, XMP, anything unknown) are passed over unread, and a chunk is read
 // no further than its picture can need, however large its header says it
 // is: a file of gigabytes, or one mostly empty, costs no more than its picture.
 class WebpParts {
@@ -79,6 +80,16 @@ public:
         append(bytes, chunkBytes(picture_, most));
         putLittleEndian(bytes, 4, uint32_t(bytes.size() - 8));
         return bytes;
+    }
+
+    // The ICCP chunk's profile; none when there is none or it is larger
+    // than any real profile.
+    std::vector<uint8_t> profile()
+    {
+        constexpr uint32_t largestProfile = 16 << 20;
+        if (!profile_ || profile_->size > largestProfile)
+            return {};
+        return readAt(profile_->offset + chunkHeaderSize, profile_->size);
     }
 
     // The headers and the first bytes of the picture's chunk: enough for its
@@ -177,6 +188,8 @@ private:
             for (chunk = chunkAt(offset); !isPictureChunk(); chunk = chunkAt(offset)) {
                 if (isTag(lastTag_.data(), "ALPH"))
                     alpha_ = chunk;
+                if (isTag(lastTag_.data(), "ICCP"))
+                    profile_ = chunk;
                 offset += chunkHeaderSize + uint64_t(chunk.size) + (chunk.size & 1);
             }
         } else if (!isPictureChunk()) {
@@ -214,6 +227,7 @@ private:
     std::vector<uint8_t> head_;  // the RIFF header and any extended header
     std::vector<uint8_t> lastTag_;
     std::optional<Chunk> alpha_;
+    std::optional<Chunk> profile_;
     Chunk picture_{};
     std::vector<uint8_t> pictureStart_;
 };
@@ -257,7 +271,9 @@ Bitmap decodeWebp(ReaderInput& input)
     // Read again from all the parts: an alpha chunk gives the picture alpha
     // whatever the extended header says.
     const std::vector<uint8_t> bytes = parts.whole(size);
-    return decodeWhole(bytes, featuresOf(bytes));
+    Bitmap picture = decodeWhole(bytes, featuresOf(bytes));
+    convertProfileToSrgb(picture, parts.profile());
+    return picture;
 }
 
 Bitmap decodeWebp(std::span<const uint8_t> bytes)

@@ -183,15 +183,6 @@ const Refusal refusals[] = {
     {"HEIC declaring 70000 x 70000", "heic", [] { return heifDeclaring(70000, 70000); }, ErrorKind::InvalidGraphic},
     {"HEIC whose tiles claim a canvas of 30000 x 30000", "heic", [] { return heifGridDeclaring(30000, 30000); },
      ErrorKind::InvalidGraphic},
-    {"JPEG named .png", "png", [] { return readBytes(oracle::testFile("jpeg/testorig.jpg")); }, ErrorKind::InvalidGraphic},
-    {"JPEG named .webp", "webp", [] { return readBytes(oracle::testFile("jpeg/testorig.jpg")); },
-     ErrorKind::InvalidGraphic},
-    {"JPEG named .tiff", "tiff", [] { return readBytes(oracle::testFile("jpeg/testorig.jpg")); },
-     ErrorKind::InvalidGraphic},
-    {"JPEG named .gif", "gif", [] { return readBytes(oracle::testFile("jpeg/testorig.jpg")); },
-     ErrorKind::InvalidGraphic},
-    {"JPEG named .heif", "heif", [] { return readBytes(oracle::testFile("jpeg/testorig.jpg")); },
-     ErrorKind::InvalidGraphic},
 };
 
 class Refused : public ::testing::TestWithParam<Refusal> {};

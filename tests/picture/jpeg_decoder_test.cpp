@@ -253,11 +253,25 @@ TEST(JpegDecoder, RefusalsTellAnUnreadableHeaderFromALaterFailure)
         {"empty", {}, ErrorKind::Jpeg, JERR_INPUT_EMPTY},
         {"no quantisation tables", withoutMarkers(0xDB, readBytes(testFile("jpeg/testorig.jpg"))), ErrorKind::Jpeg,
          JERR_NO_QUANT_TABLE},
-        {"CMYK", fourComponentJpeg(JCS_CMYK), ErrorKind::Jpeg, JERR_CONVERSION_NOTIMPL},
-        {"YCCK", fourComponentJpeg(JCS_YCCK), ErrorKind::Jpeg, JERR_CONVERSION_NOTIMPL},
     };
     for (const Refusal& refusal : refusals)
         expectRefused(refusal);
+}
+
+// libjpeg's own CMYK and YCCK files (Adobe-marked) open as ImageMagick
+// shows them without a profile: (1 - c)(1 - k), ink inverted.
+TEST(JpegDecoder, FourComponentFilesOpenAsImageMagickShowsThem)
+{
+    oracle::TempFolder folder;
+    for (J_COLOR_SPACE space : {JCS_CMYK, JCS_YCCK}) {
+        SCOPED_TRACE(int(space));
+        const std::string path = folder.file("four.jpg");
+        writeBytes(path, fourComponentJpeg(space));
+        const testsupport::RgbaImage expected = testsupport::pamPrintedBy(
+            "convert " + oracle::shellQuoted(path) + " -colorspace sRGB -depth 16 pam:- 2>/dev/null");
+        EXPECT_TRUE(testsupport::sameColours(expected, testsupport::coloursOf(picture::decodeJpeg(readBytes(path))),
+                                             {.tolerance = 1}));
+    }
 }
 
 }  // namespace
