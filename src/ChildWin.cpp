@@ -55,9 +55,10 @@ TMDIChild::TMDIChild(QWidget* parent) : QMdiSubWindow(parent, childFlags), Image
     connect(Image1, &PictureView::mouseUp, this, &TMDIChild::Image1MouseUp);
 }
 
-void TMDIChild::showNewPicture(picture::Bitmap&& bitmap)
+void TMDIChild::showNewPicture(picture::Bitmap&& bitmap, const std::string& readFrom)
 {
     picture_ = std::move(bitmap);
+    pictureFile_ = readFrom;
     frame_ = picture::FrameState{};
     Image1->showBitmap(&picture_);  // the view reads the new picture's memory
     setZoom(100);
@@ -142,6 +143,13 @@ void TMDIChild::saveWithoutFrame(const std::string& path)
 {
     picture::FrameErased erased(frame_, picture_);
     picture::savePictureFile(path, picture_);
+    pictureFile_ = path;
+}
+
+// A picture without pixels is never in a file: saving it is refused.
+bool TMDIChild::pictureIsInFile() const
+{
+    return !picture_.empty() && !pictureFile_.empty() && pictureFile_ == filePath();
 }
 
 // While the left button holds a move drag the view keeps the pointer, as a
