@@ -200,6 +200,7 @@ private:
     void putOnClipboard(const QImage& image);
     void copyAspect(picture::AspectConversion conversion);
     void setWallpaperOfActive(bool tiled);
+    void showHelpText(const QString& fileName);
 
     platform::Outside outside_;
     QMdiArea* MDIClient = nullptr;
