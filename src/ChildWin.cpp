@@ -18,6 +18,8 @@ namespace {
 const char* const designCaption = "MDI 子ｳｨﾝﾄﾞｳ";
 const char* const pictureHint =
     "範囲設定後、左ボタンドラッグで範囲移動、右ボタンを左右にドラッグで範囲のサイズ変更（縦横比固定）";
+// The tooltip adds the keys, which came after the hint.
+const char* const arrowKeysHint = "矢印キーでも範囲移動（1画素ずつ、Shiftキーを押しながらで10画素ずつ）";
 
 // A fixed frame with a system menu, minimise and close, and no maximise.
 constexpr Qt::WindowFlags childFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -45,7 +47,7 @@ TMDIChild::TMDIChild(QWidget* parent) : QMdiSubWindow(parent, childFlags), Image
 {
     setAttribute(Qt::WA_DeleteOnClose);  // closing frees the window and its picture
     setWindowTitle(QString::fromUtf8(designCaption));
-    Image1->setToolTip(QString::fromUtf8(pictureHint));
+    Image1->setToolTip(QString::fromUtf8(pictureHint) + QLatin1Char('\n') + QString::fromUtf8(arrowKeysHint));
     Image1->setStatusTip(QString::fromUtf8(pictureHint));
     setWidget(Image1);
     Image1->showBitmap(&picture_);

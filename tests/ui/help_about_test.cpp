@@ -6,14 +6,18 @@
 #include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "MainFormFixture.h"
+#include "ScreenMenus.h"
 #include "about.h"
+#include "picture/FrameReadout.h"
 #include "platform/HelpLauncher.h"
 
 using HelpCommands = MainFormFixture;
@@ -118,6 +122,67 @@ TEST(TextViewerLauncher, NotHandedWhenTheLauncherIsMissingFailsOrCrashes)
     }
     QTest::qWait(600);
     EXPECT_EQ(refused, 0);
+}
+
+// A caption without its access key: "ﾜｲﾄﾞ画面(&W)" is ﾜｲﾄﾞ画面.
+QString withoutAccessKey(QString caption)
+{
+    return caption.remove(QRegularExpression(QStringLiteral("\\(&.\\)$")));
+}
+
+QString textOf(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return QString::fromUtf8(file.readAll());
+}
+
+// What the user reads about the program names what it offers today, taken
+// from the program's own menus and tables: the Area submenus and the wide
+// screens' sizes, the arrow keys, the readout's form, every extension the
+// open dialog lists, and PNG saving.
+TEST_F(HelpCommands, HelpTextsAndTheManualPageKnowWhatTheProgramOffers)
+{
+    const QString helpFolder = QStringLiteral(PICTRIM_BUILD_HELPDIR);
+    const QString howto = textOf(helpFolder + "/howto.txt");
+    const QString readme = textOf(helpFolder + "/readme.txt");
+    const QString manual = textOf(helpFolder + "/../../../packaging/pictrim.1.in");
+    auto expectIn = [](const QString& text, const QString& named, const char* which) {
+        EXPECT_TRUE(text.contains(named, Qt::CaseInsensitive)) << which << " lacks " << named.toStdString();
+    };
+
+    for (QAction* submenu : form->Area->actions())
+        if (submenu->menu())
+            expectIn(howto, withoutAccessKey(submenu->text()), "howto.txt");
+    for (QMenu* submenu : {form->ScreenAreas->CurrentScreens, form->ScreenAreas->WideScreens})
+        expectIn(readme, withoutAccessKey(submenu->title()), "readme.txt");
+    for (QAction* size : form->ScreenAreas->WideScreens->actions()) {
+        expectIn(howto, withoutAccessKey(size->text()), "howto.txt");
+        expectIn(manual, withoutAccessKey(size->text()), "pictrim.1");
+    }
+    picture::FrameState frame;
+    frame.HasSelection = true;
+    frame.Selection = {312, 40, 2231, 1119};
+    expectIn(howto, QString::fromStdString(picture::frameReadout(frame)), "howto.txt");
+    for (const QString& arrowKeys : {QStringLiteral("矢印キー"), QStringLiteral("Shift")}) {
+        expectIn(howto, arrowKeys, "howto.txt");
+        expectIn(readme, arrowKeys, "readme.txt");
+    }
+    expectIn(manual, QStringLiteral("arrow keys"), "pictrim.1");
+    expectIn(manual, QStringLiteral("Shift"), "pictrim.1");
+
+    for (const platform::DialogFilter& entry : form->OpenDialog.filters)
+        for (const QString& pattern : entry.patterns) {
+            const QString extension = pattern.section(QLatin1Char('.'), -1);
+            expectIn(howto, extension, "howto.txt");
+            expectIn(manual, extension, "pictrim.1");
+        }
+    for (const QString& text : {howto, readme})
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("保存[^\n]*PNG|PNG[^\n]*保存"))));
+
+    // The picture's tooltip tells of the keys beside the drags.
+    form->NewChild(QStringLiteral("A"));
+    EXPECT_TRUE(form->ActiveMDIChild()->Image1->toolTip().contains(QStringLiteral("矢印キー")));
 }
 
 TEST(AboutBox, LayoutTextsAndFonts)
