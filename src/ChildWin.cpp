@@ -18,6 +18,8 @@ namespace {
 const char* const designCaption = "MDI 子ｳｨﾝﾄﾞｳ";
 const char* const pictureHint =
     "範囲設定後、左ボタンドラッグで範囲移動、右ボタンを左右にドラッグで範囲のサイズ変更（縦横比固定）";
+// The tooltip adds the keys, which came after the hint.
+const char* const arrowKeysHint = "矢印キーでも範囲移動（1画素ずつ、Shiftキーを押しながらで10画素ずつ）";
 
 // A fixed frame with a system menu, minimise and close, and no maximise.
 constexpr Qt::WindowFlags childFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -45,7 +47,7 @@ TMDIChild::TMDIChild(QWidget* parent) : QMdiSubWindow(parent, childFlags), Image
 {
     setAttribute(Qt::WA_DeleteOnClose);  // closing frees the window and its picture
     setWindowTitle(QString::fromUtf8(designCaption));
-    Image1->setToolTip(QString::fromUtf8(pictureHint));
+    Image1->setToolTip(QString::fromUtf8(pictureHint) + QLatin1Char('\n') + QString::fromUtf8(arrowKeysHint));
     Image1->setStatusTip(QString::fromUtf8(pictureHint));
     setWidget(Image1);
     Image1->showBitmap(&picture_);
@@ -55,9 +57,10 @@ TMDIChild::TMDIChild(QWidget* parent) : QMdiSubWindow(parent, childFlags), Image
     connect(Image1, &PictureView::mouseUp, this, &TMDIChild::Image1MouseUp);
 }
 
-void TMDIChild::showNewPicture(picture::Bitmap&& bitmap)
+void TMDIChild::showNewPicture(picture::Bitmap&& bitmap, const std::string& readFrom)
 {
     picture_ = std::move(bitmap);
+    pictureFile_ = readFrom;
     frame_ = picture::FrameState{};
     Image1->showBitmap(&picture_);  // the view reads the new picture's memory
     setZoom(100);
@@ -142,6 +145,13 @@ void TMDIChild::saveWithoutFrame(const std::string& path)
 {
     picture::FrameErased erased(frame_, picture_);
     picture::savePictureFile(path, picture_);
+    pictureFile_ = path;
+}
+
+// A picture without pixels is never in a file: saving it is refused.
+bool TMDIChild::pictureIsInFile() const
+{
+    return !picture_.empty() && !pictureFile_.empty() && pictureFile_ == filePath();
 }
 
 // While the left button holds a move drag the view keeps the pointer, as a

@@ -38,8 +38,9 @@ public:
     // The display scale in percent: 0 until a picture is shown, then 100, 50 or 25.
     int32_t Zoom() const { return zoom_; }
 
-    // Shows a new picture at 100 %: no frame, the client area at the picture's size.
-    void showNewPicture(picture::Bitmap&& bitmap);
+    // Shows a new picture at 100 %: no frame, the client area at the picture's
+    // size. readFrom names the file it was read from; a pasted one has none.
+    void showNewPicture(picture::Bitmap&& bitmap, const std::string& readFrom = {});
     // Shows the picture at another scale, the client area sized for it.
     void setZoom(int32_t zoom);
 
@@ -67,8 +68,13 @@ public:
     // shown as before when they return, also when they fail.
     QImage copyWithoutFrame() const;
     QImage aspectCopyWithoutFrame(picture::AspectConversion conversion);
-    // Writes the picture without its frame as a BMP or JPEG file by the name.
+    // Writes the picture without its frame as a BMP, PNG or JPEG file by the name.
     void saveWithoutFrame(const std::string& path);
+    // True while the document's file holds exactly its picture: the picture
+    // was read from it or last written to it. Nothing in the program changes
+    // a shown picture (the frame's outline is never saved), so only another
+    // picture or another file ends it.
+    bool pictureIsInFile() const;
 
     // The picture view's mouse events: the left button moves the frame, the
     // right button resizes it, releasing any button ends both drags.
@@ -90,6 +96,7 @@ private:
     bool reaches(QMouseEvent* event) const;
 
     picture::Bitmap picture_;
+    std::string pictureFile_;  // the file picture_ was read from or last written to
     picture::FrameState frame_;
     int32_t zoom_ = 0;
 };

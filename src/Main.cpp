@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
 #include <QLabel>
 #include <QMdiArea>
@@ -26,6 +27,7 @@
 #include "platform/ErrorBox.h"
 #include "platform/Fonts.h"
 #include "platform/SpeedButton.h"
+#include "platform/TextWindow.h"
 
 namespace {
 
@@ -503,12 +505,21 @@ void TMainForm::WindowMinimizeItemClick()
 
 void TMainForm::mManualClick()
 {
-    outside_.startDetached(helpTextLaunch(QStringLiteral("howto.txt")));
+    showHelpText(QStringLiteral("howto.txt"));
 }
 
 void TMainForm::mPictrimClick()
 {
-    outside_.startDetached(helpTextLaunch(QStringLiteral("readme.txt")));
+    showHelpText(QStringLiteral("readme.txt"));
+}
+
+// The desktop's viewer shows the help text; where it cannot be handed over,
+// the program's own window does, so that Help always shows something.
+void TMainForm::showHelpText(const QString& fileName)
+{
+    const ProcessLaunch launch = helpTextLaunch(fileName);
+    const QString path = QDir(launch.workingDirectory).filePath(fileName);
+    outside_.handToTextViewer(this, launch, [this, path] { runGuarded([&] { showTextFile(this, path); }); });
 }
 
 // The About box is one of the program's own forms: its taking the focus

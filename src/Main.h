@@ -9,6 +9,7 @@
 #include <QPointer>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "picture/Bitmap.h"
 #include "picture/FramePresets.h"
@@ -48,8 +49,8 @@ public:
     // Creates a document window captioned name; it is shown and active on return.
     void NewChild(const QString& name);
     // A new picture in the document at 100 % (Open, Paste), the zoom text
-    // and items with it.
-    void showNewPicture(TMDIChild& doc, picture::Bitmap&& bitmap);
+    // and items with it; readFrom names the file Open read it from.
+    void showNewPicture(TMDIChild& doc, picture::Bitmap&& bitmap, const std::string& readFrom = {});
     // The document shown at the zoom, with the zoom text and items for it.
     void setZoom(TMDIChild& doc, int32_t zoom);
     QMdiArea* mdiArea() const { return MDIClient; }
@@ -199,6 +200,7 @@ private:
     void putOnClipboard(const QImage& image);
     void copyAspect(picture::AspectConversion conversion);
     void setWallpaperOfActive(bool tiled);
+    void showHelpText(const QString& fileName);
 
     platform::Outside outside_;
     QMdiArea* MDIClient = nullptr;

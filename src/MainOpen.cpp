@@ -35,9 +35,9 @@ Bitmap readForOpen(const std::string& path, bool bitmapRoad)
 
 }  // namespace
 
-void TMainForm::showNewPicture(TMDIChild& doc, picture::Bitmap&& bitmap)
+void TMainForm::showNewPicture(TMDIChild& doc, picture::Bitmap&& bitmap, const std::string& readFrom)
 {
-    doc.showNewPicture(std::move(bitmap));
+    doc.showNewPicture(std::move(bitmap), readFrom);
     ShowZoomIndicator(doc.Zoom());
 }
 
@@ -51,7 +51,7 @@ void TMainForm::FileOpenItemClick()
         return;
     const std::string path = doc->filePath();
     const bool bitmapRoad = picture::IsBitmapName(path);
-    showNewPicture(*doc, readForOpen(path, bitmapRoad));
+    showNewPicture(*doc, readForOpen(path, bitmapRoad), path);
     if (bitmapRoad)
         setWallpaperItems(true);
 }

@@ -10,7 +10,8 @@
 #include "picture/Names.h"
 #include "platform/DesktopWallpaper.h"
 
-// File > Save: back to the file the document is named after.
+// File > Save: back to the file the document is named after, unless that
+// file holds the picture already (an opened photo is never re-encoded).
 void TMainForm::FileSaveItemClick()
 {
     TMDIChild* doc = ActiveMDIChild();
@@ -20,6 +21,8 @@ void TMainForm::FileSaveItemClick()
         FileSaveAsItemClick();
         return;
     }
+    if (doc->pictureIsInFile())
+        return;
     doc->saveWithoutFrame(doc->filePath());
 }
 

@@ -16,6 +16,7 @@
 #include "picture/FrameGeometry.h"
 #include "picture/FramedCopy.h"
 #include "picture/LargestFrame.h"
+#include "picture/Names.h"
 #include "picture/PictureFiles.h"
 #include "picture/Resample.h"
 #include "picture/StretchCopy.h"
@@ -27,11 +28,17 @@ constexpr std::string_view usage =
     "Usage: pictrim-cut [--area WxH | --fit WxH] [--move DX,DY] [--convert 4:3-5:4|5:4-4:3]\n"
     "                   [--size WxH] INPUT OUTPUT\n"
     "\n"
-    "Reads INPUT (BMP when its name ends in \"bmp\"; PNG, WebP, TIFF, GIF or HEIF when\n"
-    "it ends in .png, .webp, .tif, .tiff, .gif, .heic or .heif; else JPEG), copies a\n"
-    "region of it and writes the copy to OUTPUT (BMP in the picture's own pixel\n"
-    "format when its name ends in \"bmp\", PNG when it ends in .png, else JPEG at\n"
-    "quality 90).\n"
+    "Reads INPUT, copies a region of it and writes the copy to OUTPUT. The names\n"
+    "choose the formats, as in the windows (letters in any case):\n"
+    "  INPUT   a name ending in \"bmp\" is read as BMP, and its extension must then\n"
+    "          be .bmp; .jpg, .jpeg, .jpe and .jfif as JPEG; .png, .webp, .tif,\n"
+    "          .tiff, .gif, .heic, .heif and .avif by that format's reader (a file\n"
+    "          whose content is another of these formats is read as what it is).\n"
+    "          Any other name is refused, one without an extension too.\n"
+    "  OUTPUT  a name ending in \"bmp\" is written as BMP in the picture's own pixel\n"
+    "          format, .png as PNG; .webp, .tif, .tiff, .gif, .heic and .heif are\n"
+    "          refused (no writer); any other name, with any extension or none, is\n"
+    "          written as JPEG at quality 90.\n"
     "\n"
     "  --area WxH       a W x H frame centred on the picture; without it the whole\n"
     "                   picture is copied\n"
@@ -50,6 +57,12 @@ constexpr std::string_view usage =
     "Exit status 0 on success, 1 on any failure (nothing is written then).\n";
 
 class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A failure with the input or the output file, told in full.
+class FileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -214,11 +227,54 @@ picture::Bitmap copyOf(const Options& options, const picture::Bitmap& source, co
     return picture::regionCopy(source, frame);
 }
 
+bool lacksExtension(const std::string& path)
+{
+    return picture::ExtractFileExt(path).size() <= 1;  // none, or a lone final dot
+}
+
+// A failure with a file in the program's own words, naming the file where
+// the words do not. The windows show libjpeg's failures by their message
+// number; here they are the invalid picture they are, with the library's
+// own text as the reason.
+std::string failureWith(const std::string& path, const picture::Error& error)
+{
+    using picture::ErrorKind;
+    switch (error.kind()) {
+    case ErrorKind::OpenFailed:
+    case ErrorKind::CreateFailed:
+    case ErrorKind::EmptyPicture:
+        return error.what();
+    case ErrorKind::Jpeg:
+    case ErrorKind::JpegHeader:
+        return path + ": " + std::string(picture::messages::invalidBitmap) + " (" + error.reason() + ")";
+    case ErrorKind::UnknownExtension:
+        if (lacksExtension(path))
+            return "ﾌｧｲﾙ " + path + " には拡張子がありません";
+        break;
+    default: break;
+    }
+    return path + ": " + error.what();
+}
+
+// Runs one step with the file, its failures told as failureWith tells them.
+template <typename Step>
+auto withFile(const std::string& path, Step step)
+{
+    try {
+        return step();
+    } catch (const picture::Error& error) {
+        throw FileError(failureWith(path, error));
+    }
+}
+
 void cut(const Options& options)
 {
-    picture::Bitmap source = picture::openPictureFile(options.files[0]);
+    const std::string& input = options.files[0];
+    const std::string& output = options.files[1];
+    picture::Bitmap source = withFile(input, [&] { return picture::openPictureFile(input); });
     picture::FrameState frame = placeFrame(options, source);
-    picture::savePictureFile(options.files[1], copyOf(options, source, frame));
+    picture::Bitmap copy = copyOf(options, source, frame);
+    withFile(output, [&] { picture::savePictureFile(output, copy); });
 }
 
 int fail(const std::string& message)

@@ -5,15 +5,17 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-declarative-dev qt6-wayland libgl-dev
-  libjpeg62-turbo-dev libjpeg-turbo-progs
+  qt6-base-dev qt6-wayland libgl-dev
+  libjpeg62-turbo-dev
   libpng-dev libwebp-dev libtiff-dev libgif-dev libheif-dev libexif-dev liblcms2-dev
   libglib2.0-dev libglib2.0-bin gsettings-desktop-schemas
-  libgtest-dev zlib1g-dev
   fonts-ipafont-gothic fonts-ipafont-mincho xdg-utils
   qt6-translations-l10n
 )
 if [ "${1:-}" = "--tests" ]; then
+  # the tests' libraries (GoogleTest; Qt's JavaScript engine; zlib for
+  # hand-made PNG files) and the JPEG oracles djpeg and cjpeg
+  packages+=(libgtest-dev qt6-declarative-dev zlib1g-dev libjpeg-turbo-progs)
   packages+=(xvfb xauth xdotool xclip imagemagick x11-utils x11-xserver-utils clang libclang-rt-14-dev)
   # the format tools the readers' test files are made and checked with
   packages+=(webp libtiff-tools libheif-examples util-linux)

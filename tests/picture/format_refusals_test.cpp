@@ -229,7 +229,8 @@ TEST_P(Refused, WithTheProgramsMessage)
     std::string command = limit + "'" + PICTRIM_CUT + "' " + shellQuoted(path) + " " +
                           shellQuoted(folder.file("out.bmp")) + " 2>&1";
     std::vector<uint8_t> said = commandOutput(command + "; true");
-    EXPECT_EQ(std::string(said.begin(), said.end()), "pictrim-cut: " + std::string(messageOf(r.kind)) + "\n");
+    EXPECT_EQ(std::string(said.begin(), said.end()),
+              "pictrim-cut: " + path + ": " + std::string(messageOf(r.kind)) + "\n");
     // Without a limit a library could fill the memory it is given and
     // still refuse in the end.
     EXPECT_LT(peakKilobytesOf({PICTRIM_CUT, path, folder.file("out.bmp")}), 300 << 10);

@@ -180,10 +180,18 @@ TEST_F(PictrimCut, ABmpKeepsItsPixelFormatAndAFrameLargerThanThePictureIsWhiteAr
     EXPECT_EQ(magickPpm(larger.string()), magickPpm(rgb24, "-background white -extent 200x100-36-18"));
 }
 
+// A failure with a file names the file, unless the program's words do.
 TEST_F(PictrimCut, FailuresSayWhyExitWithOneAndWriteNothing)
 {
     fs::path text = folder / "notes.jpg";
     oracle::writeBytes(text, std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o', '\n'});
+    fs::path empty = folder / "empty.jpeg";
+    oracle::writeBytes(empty, std::vector<uint8_t>{});
+    const auto jpeg = readBytes(testFile("jpeg/testorig.jpg"));
+    fs::path noExtension = folder / "photo";
+    oracle::writeBytes(noExtension, jpeg);
+    fs::path jp2 = folder / "photo.jp2";
+    oracle::writeBytes(jp2, jpeg);
     fs::path truncated = folder / "cut.bmp";
     auto bmp = readBytes(testFile("bmpsuite/g/rgb24.bmp"));
     oracle::writeBytes(truncated, std::vector<uint8_t>(bmp.begin(), bmp.begin() + 30));
@@ -198,6 +206,8 @@ TEST_F(PictrimCut, FailuresSayWhyExitWithOneAndWriteNothing)
     fs::path missing = folder / "missing.jpg";
     fs::path output = folder / "out.bmp";
     std::string noFolder = (folder / "no-such-folder" / "out.bmp").string();
+    auto about = [](const fs::path& file, const std::string& message) { return file.string() + ": " + message; };
+    const std::string invalid = "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です";
 
     struct Case {
         std::string arguments;
@@ -205,19 +215,25 @@ TEST_F(PictrimCut, FailuresSayWhyExitWithOneAndWriteNothing)
         std::string written;  // the output path that must not appear
     } cases[] = {
         {shellQuoted(missing) + " " + shellQuoted(output), "ﾌｧｲﾙ " + missing.string() + " は開けません", output},
-        {shellQuoted(text) + " " + shellQuoted(output), "JPEG error #", output},
-        {shellQuoted(truncated) + " " + shellQuoted(output), "ｽﾄﾘｰﾑからの読み込みｴﾗｰ", output},
-        {shellQuoted(png) + " " + shellQuoted(output), "ｽﾄﾘｰﾑからの読み込みｴﾗｰ", output},
-        {shellQuoted(pcx) + " " + shellQuoted(output), "拡張子 .pcx の画像形式は処理できません", output},
-        {shellQuoted(noDot) + " " + shellQuoted(output), "拡張子 . の画像形式は処理できません", output},
+        // JPEG failures in the program's words, libjpeg's own as the reason.
+        {shellQuoted(text) + " " + shellQuoted(output), about(text, invalid + " (Not a JPEG file: starts with 0x68 0x65)"),
+         output},
+        {shellQuoted(empty) + " " + shellQuoted(output), about(empty, invalid + " (Empty input file)"), output},
+        {shellQuoted(truncated) + " " + shellQuoted(output), about(truncated, "ｽﾄﾘｰﾑからの読み込みｴﾗｰ"), output},
+        {shellQuoted(png) + " " + shellQuoted(output), about(png, "ｽﾄﾘｰﾑからの読み込みｴﾗｰ"), output},
+        {shellQuoted(pcx) + " " + shellQuoted(output), about(pcx, "拡張子 .pcx の画像形式は処理できません"), output},
+        {shellQuoted(jp2) + " " + shellQuoted(output), about(jp2, "拡張子 .jp2 の画像形式は処理できません"), output},
+        {shellQuoted(noDot) + " " + shellQuoted(output), "ﾌｧｲﾙ " + noDot.string() + " には拡張子がありません", output},
+        {shellQuoted(noExtension) + " " + shellQuoted(output),
+         "ﾌｧｲﾙ " + noExtension.string() + " には拡張子がありません", output},
         {shellQuoted(glow) + " " + shellQuoted(noFolder), "ﾌｧｲﾙ " + noFolder + " を作成できません", noFolder},
         {shellQuoted(glow) + " /proc/out.bmp", "ﾌｧｲﾙ /proc/out.bmp を作成できません", "/proc/out.bmp"},
-        {"--area 0x768 " + shellQuoted(glow) + " " + shellQuoted(output), "--area", output},
-        {"--move 1,2 " + shellQuoted(glow) + " " + shellQuoted(output), "--move moves the frame of --area", output},
+        {"--area 0x768 " + shellQuoted(glow) + " " + shellQuoted(output), "--area wants WIDTHxHEIGHT, each from 1 to 65535, not \"0x768\"", output},
+        {"--move 1,2 " + shellQuoted(glow) + " " + shellQuoted(output), "--move moves the frame of --area or --fit; give one of them too", output},
         {"--convert 5:4-4:3 " + shellQuoted(oneRow) + " " + shellQuoted(output), "画像がありません", output},
         {"--area 640x1 --convert 5:4-4:3 " + shellQuoted(glow) + " " + shellQuoted(output), "画像がありません", output},
-        {"--convert 16:9 " + shellQuoted(glow) + " " + shellQuoted(output), "--convert", output},
-        {"--size 0x768 " + shellQuoted(glow) + " " + shellQuoted(output), "--size wants WIDTHxHEIGHT", output},
+        {"--convert 16:9 " + shellQuoted(glow) + " " + shellQuoted(output), "--convert wants 4:3-5:4 or 5:4-4:3, not \"16:9\"", output},
+                {"--size 0x768 " + shellQuoted(glow) + " " + shellQuoted(output), "--size wants WIDTHxHEIGHT", output},
         {"--fit 16:9 " + shellQuoted(glow) + " " + shellQuoted(output), "--fit wants WIDTHxHEIGHT", output},
         {"--fit 1920x1080 --area 640x480 " + shellQuoted(glow) + " " + shellQuoted(output),
          "--fit places the frame itself", output},
@@ -230,12 +246,41 @@ TEST_F(PictrimCut, FailuresSayWhyExitWithOneAndWriteNothing)
     for (const Case& c : cases) {
         Outcome r = run(c.arguments);
         EXPECT_EQ(r.status, 1) << c.arguments;
-        EXPECT_NE(r.err.find("pictrim-cut: " + c.message), std::string::npos) << c.arguments << " said: " << r.err;
+        EXPECT_NE(r.err.find("pictrim-cut: " + c.message + "\n"), std::string::npos)
+            << c.arguments << " said: " << r.err;
         EXPECT_EQ(r.out, "") << c.arguments;
         EXPECT_FALSE(fs::exists(c.written)) << c.arguments;
     }
     // Nothing but the inputs is left in the folder: no temporary files either.
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder / ""), fs::directory_iterator()), 6);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / ""), fs::directory_iterator()), 10);
+}
+
+// The output's name chooses its writer: the formats without one are refused,
+// every other name (with any extension or none) is written as JPEG. The
+// usage says so.
+TEST_F(PictrimCut, OutputNamesAreTakenAsTheUsageSays)
+{
+    const std::string input = testFile("jpeg/testorig.jpg");
+    for (const char* name : {"wall.webp", "wall.tif", "wall.TIFF", "wall.gif", "wall.heic", "wall.heif"}) {
+        SCOPED_TRACE(name);
+        const fs::path output = folder / name;
+        Outcome r = run(shellQuoted(input) + " " + shellQuoted(output));
+        EXPECT_EQ(r.status, 1);
+        const std::string extension = output.extension().string();
+        EXPECT_EQ(r.err, "pictrim-cut: " + output.string() + ": 拡張子 " + extension + " の画像形式は処理できません\n");
+        EXPECT_FALSE(fs::exists(output));
+    }
+    const auto cjpegOfInput = commandOutput("djpeg -pnm " + shellQuoted(input) + " | cjpeg -quality 90");
+    for (const char* name : {"wall", "wall.jpe", "wall.txt"}) {
+        SCOPED_TRACE(name);
+        const fs::path output = folder / name;
+        ASSERT_EQ(run(shellQuoted(input) + " " + shellQuoted(output)).status, 0);
+        EXPECT_TRUE(readBytes(output) == cjpegOfInput);
+    }
+    const std::string usage = run("--help").out;
+    for (const char* stated : {".jpg, .jpeg, .jpe and .jfif as JPEG", "one without an extension too", "refused (no writer)",
+                               "with any extension or none, is"})
+        EXPECT_NE(usage.find(stated), std::string::npos) << stated;
 }
 
 // The same name rules as the windows: the input's name chooses its reader,
@@ -311,8 +356,10 @@ TEST_F(PictrimCut, DiskAndMemoryFaultsKeepTheOldOutputAndLeaveNothingBehind)
         std::string message;
         bool applies = true;
     } cases[] = {
-        {"full disk, BMP", fullDisk, glow, folder / "full" / "old.bmp", "ｽﾄﾘｰﾑへの書き込みｴﾗｰ"},
-        {"full disk, JPEG", fullDisk, glow, folder / "full" / "old.jpg", "ｽﾄﾘｰﾑへの書き込みｴﾗｰ"},
+        {"full disk, BMP", fullDisk, glow, folder / "full" / "old.bmp",
+         (folder / "full" / "old.bmp").string() + ": ｽﾄﾘｰﾑへの書き込みｴﾗｰ"},
+        {"full disk, JPEG", fullDisk, glow, folder / "full" / "old.jpg",
+         (folder / "full" / "old.jpg").string() + ": ｽﾄﾘｰﾑへの書き込みｴﾗｰ"},
         {"read-only file", "", glow, folder / "locked" / "old.bmp",
          "ﾌｧｲﾙ " + (folder / "locked" / "old.bmp").string() + " を作成できません", locked.unreplaceable()},
         // The sanitizers reserve more address space than the limit leaves.

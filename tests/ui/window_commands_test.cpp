@@ -254,13 +254,14 @@ TEST_F(WindowCommands, StatusBarDropsAMenuTitlesHintWhenThePointerLeavesTheBar)
     EXPECT_TRUE(form->StatusBar->currentMessage().isEmpty());
 }
 
+// The tooltip tells of the arrow keys too, on a line of its own.
 TEST_F(WindowCommands, PictureViewCarriesTheWholeHintAsTooltipAndStatusText)
 {
     form->NewChild(QStringLiteral("A"));
     const QString hint =
         u("範囲設定後、左ボタンドラッグで範囲移動、右ボタンを左右にドラッグで範囲のサイズ変更（縦横比固定）");
     PictureView* view = form->ActiveMDIChild()->Image1;
-    EXPECT_EQ(view->toolTip(), hint);
+    EXPECT_EQ(view->toolTip(), hint + u("\n矢印キーでも範囲移動（1画素ずつ、Shiftキーを押しながらで10画素ずつ）"));
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(view, &enter);
     EXPECT_EQ(form->StatusBar->currentMessage(), hint);
