@@ -1,5 +1,6 @@
 // Frames for today's screens in the windows: the two Area submenus, the
 // frames their items place, the arrow keys, and the status bar's readout.
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -305,6 +306,40 @@ TEST_F(ScreenFrames, ReadoutFollowsPresetsDragsKeysZoomAndTheActiveDocument)
     first->close();
     settle();
     EXPECT_EQ(readout(), "");
+}
+
+TEST_F(ScreenFrames, AFrameWithNoPixelsReadsZeroAndNoCopyTakesIt)
+{
+    // Both buttons held: the move step carries the overhanging frame past
+    // the picture, and the resize step then holds its right edge at the
+    // picture's, left of its left edge.
+    open(800, 600);
+    form->A1024->trigger();
+    QTest::mousePress(doc->Image1, Qt::LeftButton, {}, {100, 100});
+    QTest::mousePress(doc->Image1, Qt::RightButton, {}, {100, 100});
+    QTest::mouseMove(doc->Image1, {1100, 100});
+    QTest::mouseRelease(doc->Image1, Qt::RightButton, {}, {1100, 100});
+    QTest::mouseRelease(doc->Image1, Qt::LeftButton, {}, {1100, 100});
+    ASSERT_EQ(doc->Frame().Selection, (FrameRect{888, -84, 799, -151}));
+    EXPECT_EQ(readout(), "0*0 (888, -84)");
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    for (QAction* copy : {form->CopyItem, form->mS1}) {
+        copy->trigger();
+        EXPECT_EQ(fake.errors, std::vector<QString>{u("画像がありません.")}) << copy->text().toStdString();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+        fake.errors.clear();
+    }
+
+    // The widest sizes keep a row at their smallest, and Copy takes it.
+    open(6000, 4000);
+    form->mSmallClick();
+    form->mSmallClick();  // 25 %: a pointer motion of 1400 is 5600 picture pixels
+    item(wideScreens(), u("5120*1440"))->trigger();
+    rightDrag({1450, 500}, -1400);
+    EXPECT_EQ(readout(), "2*1 (440, 1280)");
+    form->CopyItem->trigger();
+    EXPECT_TRUE(fake.errors.empty());
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(2, 1));
 }
 
 // Run with the offscreen platform set to two monitors at 200 % (see
