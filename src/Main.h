@@ -196,6 +196,7 @@ private:
 
     // --- presets, clipboard and saving --------------------------------------
     void placePreset(const picture::FramePreset& preset);
+    void scrollFrameToMiddle(const TMDIChild& doc);
     void putOnClipboard(const QImage& image);
     void copyAspect(picture::AspectConversion conversion);
     void setWallpaperOfActive(bool tiled);

@@ -7,8 +7,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
+#include <functional>
 #include <set>
 
 #include "DocumentFixture.h"
@@ -218,7 +220,7 @@ TEST_F(ScreenFrames, RightDragsKeepTheWideAspects)
         SCOPED_TRACE(row.size);
         item(wideScreens(), QString::fromLatin1(row.size))->trigger();
         const FrameRect placed = doc->Frame().Selection;
-        rightDrag({300, 200}, -100);
+        rightDrag(doc->frameCentreOnView(), -100);
         const FrameRect s = doc->Frame().Selection;
         EXPECT_EQ((FrameRect{placed.Left, placed.Top, placed.Right - 100, placed.Top + row.rows - 1}), s);
     }
@@ -272,13 +274,14 @@ TEST_F(ScreenFrames, ReadoutFollowsPresetsDragsKeysZoomAndTheActiveDocument)
     EXPECT_EQ(readout(), "");  // a document without a frame
     item(wideScreens(), u("1920*1080"))->trigger();
     EXPECT_EQ(readout(), "1920*1080 (540, 460)");
-    QTest::mousePress(first->Image1, Qt::LeftButton, {}, {300, 300});
-    QTest::mouseMove(first->Image1, {310, 295});
+    const QPoint at = first->frameCentreOnView();  // where the view was scrolled to
+    QTest::mousePress(first->Image1, Qt::LeftButton, {}, at);
+    QTest::mouseMove(first->Image1, at + QPoint(10, -5));
     EXPECT_EQ(readout(), "1920*1080 (550, 455)");
-    QTest::mouseRelease(first->Image1, Qt::LeftButton, {}, {310, 295});
+    QTest::mouseRelease(first->Image1, Qt::LeftButton, {}, at + QPoint(10, -5));
     key(Qt::Key_Left, Qt::ShiftModifier);
     EXPECT_EQ(readout(), "1920*1080 (540, 455)");
-    rightDrag({300, 300}, -20);
+    rightDrag(at, -20);
     EXPECT_EQ(readout(), "1900*1069 (540, 455)");
     form->mSmallClick();  // picture pixels: the zoom changes nothing
     EXPECT_EQ(readout(), "1900*1069 (540, 455)");
@@ -340,6 +343,53 @@ TEST_F(ScreenFrames, AFrameWithNoPixelsReadsZeroAndNoCopyTakesIt)
     form->CopyItem->trigger();
     EXPECT_TRUE(fake.errors.empty());
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(2, 1));
+}
+
+TEST_F(ScreenFrames, APlacedFrameIsScrolledToTheMiddleOfTheView)
+{
+    QMdiArea* area = form->mdiArea();
+    // Where the frame's centre shows in the MDI area, from its middle.
+    auto frameCentreFromMiddle = [&] {
+        const FrameRect s = doc->Frame().Selection;
+        const QPoint centre((s.Left + s.Right) / 2 * doc->Zoom() / 100, (s.Top + s.Bottom) / 2 * doc->Zoom() / 100);
+        return doc->Image1->mapTo(area->viewport(), centre) - area->viewport()->rect().center();
+    };
+    auto scrollTo = [&](int x, int y) {
+        area->horizontalScrollBar()->setValue(x);
+        area->verticalScrollBar()->setValue(y);
+    };
+    const struct {
+        const char* what;
+        int32_t width, height, zoomSteps;
+        std::function<void()> choose;
+    } choices[] = {
+        {"a preset", 6000, 4000, 0, [&] { form->A1024->trigger(); }},
+        {"a monitor", 6000, 4000, 0, [&] { currentScreens()->actions().value(0)->trigger(); }},
+        {"a size", 6000, 4000, 0, [&] { item(wideScreens(), u("3440*1440"))->trigger(); }},
+        {"a preset at 50 %", 6000, 4000, 1, [&] { form->A640->trigger(); }},
+        {"a size at 25 %", 9000, 7000, 2, [&] { item(wideScreens(), u("1366*768"))->trigger(); }},
+    };
+    for (const auto& choice : choices) {
+        SCOPED_TRACE(choice.what);
+        open(choice.width, choice.height);
+        for (int i = 0; i < choice.zoomSteps; ++i)
+            form->mSmallClick();
+        for (const QPoint from : {QPoint(0, 0), QPoint(area->horizontalScrollBar()->maximum(), 0)}) {
+            scrollTo(from.x(), from.y());
+            choice.choose();
+            const QPoint off = frameCentreFromMiddle();
+            EXPECT_LE(std::abs(off.x()), 1) << off.x() << ", " << off.y();
+            EXPECT_LE(std::abs(off.y()), 1) << off.x() << ", " << off.y();
+        }
+        doc->close();
+        settle();
+    }
+
+    // A picture the view holds whole is not scrolled.
+    open(800, 600);
+    form->A1024->trigger();
+    EXPECT_EQ(area->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(area->verticalScrollBar()->value(), 0);
 }
 
 // Run with the offscreen platform set to two monitors at 200 % (see
