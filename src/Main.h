@@ -187,6 +187,7 @@ private:
     void buildSpeedPanel();
     void wire(QAction* action, void (TMainForm::*handler)());
     void AppHint(const QString& hint);
+    void giveKeysBackToDocument();
     void FormDestroy();
     void listDocumentsInWindowMenu();
     QPoint cascadePlace(const QMdiSubWindow* last, const QMdiSubWindow* next) const;
@@ -212,4 +213,6 @@ private:
         int documents = 0;
     };
     std::optional<ActiveForm> activeForm_;
+    // The last key pressed on a menu of the bar was Esc, which closes it.
+    bool menuLeftWithEscape_ = false;
 };

@@ -267,6 +267,41 @@ TEST_F(ScreenFrames, ArrowKeysMoveTheFrameLikeADragAndStopAtTheEdges)
     EXPECT_TRUE(testdoc::viewShows(doc->Image1, doc->Picture(), 2));
 }
 
+TEST_F(ScreenFrames, ArrowKeysGoBackToTheDocumentWhenTheMenusAreLeftWithEscape)
+{
+    open(2561, 1441);
+    item(wideScreens(), u("1920*1080"))->trigger();  // (320, 180)-(2239, 1259)
+    QWidget* keysBefore = QApplication::focusWidget();
+    // Alt+A, S: the Area menu and its current-screens submenu; Esc, Esc.
+    key(Qt::Key_A, Qt::AltModifier);
+    ASSERT_EQ(QApplication::activePopupWidget(), form->Area);
+    QTest::keyClick(form->Area, Qt::Key_S);
+    ASSERT_EQ(QApplication::activePopupWidget(), currentScreens());
+    QTest::keyClick(currentScreens(), Qt::Key_Escape);
+    ASSERT_EQ(QApplication::activePopupWidget(), form->Area);
+    QTest::keyClick(form->Area, Qt::Key_Escape);
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    // The offscreen platform leaves the closed menu the active window, where
+    // an X server gives the main window its activation back.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(QApplication::focusWidget(), keysBefore);
+    EXPECT_EQ(form->MainMenu1->activeAction(), nullptr) << "a menu title is still highlighted";
+    key(Qt::Key_Right);
+    key(Qt::Key_Down);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(doc->Frame().Selection, (FrameRect{321, 181, 2240, 1260}));
+
+    // Alt alone still hands the keys to the bar, to choose a menu with.
+    key(Qt::Key_Alt);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), form->MainMenu1);
+    key(Qt::Key_Right);
+    EXPECT_EQ(doc->Frame().Selection, (FrameRect{321, 181, 2240, 1260}));
+}
+
 TEST_F(ScreenFrames, ReadoutFollowsPresetsDragsKeysZoomAndTheActiveDocument)
 {
     EXPECT_EQ(readout(), "");
