@@ -119,6 +119,13 @@ void TMDIChild::DrawFrame()
     showChanged(picture::DrawFrame(frame_, picture_));
 }
 
+QPoint TMDIChild::frameCentreOnView() const
+{
+    const QPoint centre = toQRect(frame_.Selection).center();
+    auto onView = [this](int at) { return int(int64_t(at) * zoom_ / 100); };
+    return {onView(centre.x()), onView(centre.y())};
+}
+
 void TMDIChild::showChanged(const std::vector<picture::Area>& strips)
 {
     for (const picture::Area& strip : strips)

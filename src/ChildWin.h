@@ -61,6 +61,8 @@ public:
     void SetPresetArea(int32_t width, int32_t height);
     void MoveFrame(const picture::FrameRect& r);
     void DrawFrame();
+    // Where the frame's centre shows on the picture view, at the Zoom.
+    QPoint frameCentreOnView() const;
 
     // What the copy commands put on the clipboard, in the display format:
     // the framed region (or the whole picture), and its aspect-converting

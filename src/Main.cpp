@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -224,6 +225,9 @@ void TMainForm::buildMenus()
     // the pointer leaving the bar with no menu open takes it away again.
     connect(MainMenu1, &QMenuBar::hovered, this, [this](QAction* title) { AppHint(title->statusTip()); });
     MainMenu1->installEventFilter(this);
+    for (QAction* title : MainMenu1->actions())
+        if (QMenu* menu = title->menu())
+            menu->installEventFilter(this);
 
     wire(FileNewItem, &TMainForm::FileNewItemClick);
     wire(FileOpenItem, &TMainForm::FileOpenItemClick);
@@ -350,6 +354,10 @@ bool TMainForm::event(QEvent* event)
 // opened from the bar (which lets the pointer go before the menu shows, so
 // this is looked at once the event is handled) or another control has put
 // its own hint there meanwhile.
+//
+// Esc on a menu of the bar closes it and hands the keys to the bar, its title
+// lit, where the arrow keys would go on choosing menus with none open: once
+// the bar has the focus with no menu left, the keys go back to the document.
 bool TMainForm::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == MainMenu1 && event->type() == QEvent::Leave)
@@ -357,7 +365,25 @@ bool TMainForm::eventFilter(QObject* watched, QEvent* event)
             if (!QApplication::activePopupWidget() && StatusBar->currentMessage() == shown)
                 AppHint(QString());
         });
+    if (watched->parent() == MainMenu1 && event->type() == QEvent::KeyPress)
+        menuLeftWithEscape_ = static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    if (watched == MainMenu1 && event->type() == QEvent::FocusIn && menuLeftWithEscape_ &&
+        !QApplication::activePopupWidget()) {
+        menuLeftWithEscape_ = false;
+        // The bar takes the keys only after the menu has closed.
+        QTimer::singleShot(0, this, &TMainForm::giveKeysBackToDocument);
+    }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void TMainForm::giveKeysBackToDocument()
+{
+    if (QApplication::activePopupWidget() || focusWidget() != MainMenu1)
+        return;
+    if (TMDIChild* doc = ActiveMDIChild())
+        doc->setFocus(Qt::PopupFocusReason);
+    else
+        MainMenu1->clearFocus();
 }
 
 void TMainForm::AppHint(const QString& hint)

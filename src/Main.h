@@ -188,6 +188,7 @@ private:
     void buildSpeedPanel();
     void wire(QAction* action, void (TMainForm::*handler)());
     void AppHint(const QString& hint);
+    void giveKeysBackToDocument();
     void FormDestroy();
     void listDocumentsInWindowMenu();
     QPoint cascadePlace(const QMdiSubWindow* last, const QMdiSubWindow* next) const;
@@ -197,6 +198,7 @@ private:
 
     // --- presets, clipboard and saving --------------------------------------
     void placePreset(const picture::FramePreset& preset);
+    void scrollFrameToMiddle(const TMDIChild& doc);
     void putOnClipboard(const QImage& image);
     void copyAspect(picture::AspectConversion conversion);
     void setWallpaperOfActive(bool tiled);
@@ -213,4 +215,6 @@ private:
         int documents = 0;
     };
     std::optional<ActiveForm> activeForm_;
+    // The last key pressed on a menu of the bar was Esc, which closes it.
+    bool menuLeftWithEscape_ = false;
 };

@@ -1,4 +1,7 @@
 // TMainForm: the selection frame presets and the zoom steps.
+#include <QMdiArea>
+#include <QScrollBar>
+
 #include "ChildWin.h"
 #include "Main.h"
 #include "picture/Zoom.h"
@@ -13,11 +16,25 @@ TMDIChild* activeDocument(const TMainForm& form)
 
 }  // namespace
 
-// A preset acts on the active document; with none open it does nothing.
+// A preset acts on the active document; with none open it does nothing. On a
+// picture larger than the view the frame would land out of sight: the
+// document is scrolled to show it.
 void TMainForm::placePreset(const picture::FramePreset& preset)
 {
-    if (TMDIChild* doc = activeDocument(*this))
+    if (TMDIChild* doc = activeDocument(*this)) {
         doc->SetPresetArea(preset.width, preset.height);
+        scrollFrameToMiddle(*doc);
+    }
+}
+
+// The frame's centre to the middle of the MDI area, as far as the scroll
+// bars reach.
+void TMainForm::scrollFrameToMiddle(const TMDIChild& doc)
+{
+    const QPoint by = doc.Image1->mapTo(MDIClient->viewport(), doc.frameCentreOnView()) -
+                      MDIClient->viewport()->rect().center();
+    MDIClient->horizontalScrollBar()->setValue(MDIClient->horizontalScrollBar()->value() + by.x());
+    MDIClient->verticalScrollBar()->setValue(MDIClient->verticalScrollBar()->value() + by.y());
 }
 
 void TMainForm::A640Click() { placePreset(picture::fullScreenPresets[0]); }

@@ -168,6 +168,13 @@ TEST_F(ClipboardCommands, ACopyThatCannotBeMadeShowsTheErrorAndDrawsTheFrameBack
         // One row shrunk to 4:3 leaves no row at all.
         {"one-row frame, to 4:3", 300, 200, FrameRect{10, 20, 649, 20}, &TMainForm::mS2Click, empty},
         {"one-row picture, to 4:3", 7, 1, std::nullopt, &TMainForm::mS2Click, empty},
+        // A frame with no pixels, whichever copy takes it.
+        {"no rows, copy", 300, 200, FrameRect{10, 20, 649, 19}, &TMainForm::CopyItemClick, empty},
+        {"no rows, to 5:4", 300, 200, FrameRect{10, 20, 649, 19}, &TMainForm::mS1Click, empty},
+        {"no columns, copy", 300, 200, FrameRect{10, 20, 9, 30}, &TMainForm::CopyItemClick, empty},
+        {"inside out, copy", 800, 600, FrameRect{888, -84, 799, -151}, &TMainForm::CopyItemClick, empty},
+        {"inside out, to 5:4", 800, 600, FrameRect{888, -84, 799, -151}, &TMainForm::mS1Click, empty},
+        {"inside out, to 4:3", 800, 600, FrameRect{888, -84, 799, -151}, &TMainForm::mS2Click, empty},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -1,13 +1,16 @@
 // Frames for today's screens in the windows: the two Area submenus, the
 // frames their items place, the arrow keys, and the status bar's readout.
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
+#include <functional>
 #include <set>
 
 #include "DocumentFixture.h"
@@ -217,7 +220,7 @@ TEST_F(ScreenFrames, RightDragsKeepTheWideAspects)
         SCOPED_TRACE(row.size);
         item(wideScreens(), QString::fromLatin1(row.size))->trigger();
         const FrameRect placed = doc->Frame().Selection;
-        rightDrag({300, 200}, -100);
+        rightDrag(doc->frameCentreOnView(), -100);
         const FrameRect s = doc->Frame().Selection;
         EXPECT_EQ((FrameRect{placed.Left, placed.Top, placed.Right - 100, placed.Top + row.rows - 1}), s);
     }
@@ -264,6 +267,41 @@ TEST_F(ScreenFrames, ArrowKeysMoveTheFrameLikeADragAndStopAtTheEdges)
     EXPECT_TRUE(testdoc::viewShows(doc->Image1, doc->Picture(), 2));
 }
 
+TEST_F(ScreenFrames, ArrowKeysGoBackToTheDocumentWhenTheMenusAreLeftWithEscape)
+{
+    open(2561, 1441);
+    item(wideScreens(), u("1920*1080"))->trigger();  // (320, 180)-(2239, 1259)
+    QWidget* keysBefore = QApplication::focusWidget();
+    // Alt+A, S: the Area menu and its current-screens submenu; Esc, Esc.
+    key(Qt::Key_A, Qt::AltModifier);
+    ASSERT_EQ(QApplication::activePopupWidget(), form->Area);
+    QTest::keyClick(form->Area, Qt::Key_S);
+    ASSERT_EQ(QApplication::activePopupWidget(), currentScreens());
+    QTest::keyClick(currentScreens(), Qt::Key_Escape);
+    ASSERT_EQ(QApplication::activePopupWidget(), form->Area);
+    QTest::keyClick(form->Area, Qt::Key_Escape);
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    // The offscreen platform leaves the closed menu the active window, where
+    // an X server gives the main window its activation back.
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(QApplication::focusWidget(), keysBefore);
+    EXPECT_EQ(form->MainMenu1->activeAction(), nullptr) << "a menu title is still highlighted";
+    key(Qt::Key_Right);
+    key(Qt::Key_Down);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(doc->Frame().Selection, (FrameRect{321, 181, 2240, 1260}));
+
+    // Alt alone still hands the keys to the bar, to choose a menu with.
+    key(Qt::Key_Alt);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), form->MainMenu1);
+    key(Qt::Key_Right);
+    EXPECT_EQ(doc->Frame().Selection, (FrameRect{321, 181, 2240, 1260}));
+}
+
 TEST_F(ScreenFrames, ReadoutFollowsPresetsDragsKeysZoomAndTheActiveDocument)
 {
     EXPECT_EQ(readout(), "");
@@ -271,13 +309,14 @@ TEST_F(ScreenFrames, ReadoutFollowsPresetsDragsKeysZoomAndTheActiveDocument)
     EXPECT_EQ(readout(), "");  // a document without a frame
     item(wideScreens(), u("1920*1080"))->trigger();
     EXPECT_EQ(readout(), "1920*1080 (540, 460)");
-    QTest::mousePress(first->Image1, Qt::LeftButton, {}, {300, 300});
-    QTest::mouseMove(first->Image1, {310, 295});
+    const QPoint at = first->frameCentreOnView();  // where the view was scrolled to
+    QTest::mousePress(first->Image1, Qt::LeftButton, {}, at);
+    QTest::mouseMove(first->Image1, at + QPoint(10, -5));
     EXPECT_EQ(readout(), "1920*1080 (550, 455)");
-    QTest::mouseRelease(first->Image1, Qt::LeftButton, {}, {310, 295});
+    QTest::mouseRelease(first->Image1, Qt::LeftButton, {}, at + QPoint(10, -5));
     key(Qt::Key_Left, Qt::ShiftModifier);
     EXPECT_EQ(readout(), "1920*1080 (540, 455)");
-    rightDrag({300, 300}, -20);
+    rightDrag(at, -20);
     EXPECT_EQ(readout(), "1900*1069 (540, 455)");
     form->mSmallClick();  // picture pixels: the zoom changes nothing
     EXPECT_EQ(readout(), "1900*1069 (540, 455)");
@@ -305,6 +344,87 @@ TEST_F(ScreenFrames, ReadoutFollowsPresetsDragsKeysZoomAndTheActiveDocument)
     first->close();
     settle();
     EXPECT_EQ(readout(), "");
+}
+
+TEST_F(ScreenFrames, AFrameWithNoPixelsReadsZeroAndNoCopyTakesIt)
+{
+    // Both buttons held: the move step carries the overhanging frame past
+    // the picture, and the resize step then holds its right edge at the
+    // picture's, left of its left edge.
+    open(800, 600);
+    form->A1024->trigger();
+    QTest::mousePress(doc->Image1, Qt::LeftButton, {}, {100, 100});
+    QTest::mousePress(doc->Image1, Qt::RightButton, {}, {100, 100});
+    QTest::mouseMove(doc->Image1, {1100, 100});
+    QTest::mouseRelease(doc->Image1, Qt::RightButton, {}, {1100, 100});
+    QTest::mouseRelease(doc->Image1, Qt::LeftButton, {}, {1100, 100});
+    ASSERT_EQ(doc->Frame().Selection, (FrameRect{888, -84, 799, -151}));
+    EXPECT_EQ(readout(), "0*0 (888, -84)");
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    for (QAction* copy : {form->CopyItem, form->mS1}) {
+        copy->trigger();
+        EXPECT_EQ(fake.errors, std::vector<QString>{u("画像がありません.")}) << copy->text().toStdString();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+        fake.errors.clear();
+    }
+
+    // The widest sizes keep a row at their smallest, and Copy takes it.
+    open(6000, 4000);
+    form->mSmallClick();
+    form->mSmallClick();  // 25 %: a pointer motion of 1400 is 5600 picture pixels
+    item(wideScreens(), u("5120*1440"))->trigger();
+    rightDrag({1450, 500}, -1400);
+    EXPECT_EQ(readout(), "2*1 (440, 1280)");
+    form->CopyItem->trigger();
+    EXPECT_TRUE(fake.errors.empty());
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(2, 1));
+}
+
+TEST_F(ScreenFrames, APlacedFrameIsScrolledToTheMiddleOfTheView)
+{
+    QMdiArea* area = form->mdiArea();
+    // Where the frame's centre shows in the MDI area, from its middle.
+    auto frameCentreFromMiddle = [&] {
+        const FrameRect s = doc->Frame().Selection;
+        const QPoint centre((s.Left + s.Right) / 2 * doc->Zoom() / 100, (s.Top + s.Bottom) / 2 * doc->Zoom() / 100);
+        return doc->Image1->mapTo(area->viewport(), centre) - area->viewport()->rect().center();
+    };
+    auto scrollTo = [&](int x, int y) {
+        area->horizontalScrollBar()->setValue(x);
+        area->verticalScrollBar()->setValue(y);
+    };
+    const struct {
+        const char* what;
+        int32_t width, height, zoomSteps;
+        std::function<void()> choose;
+    } choices[] = {
+        {"a preset", 6000, 4000, 0, [&] { form->A1024->trigger(); }},
+        {"a monitor", 6000, 4000, 0, [&] { currentScreens()->actions().value(0)->trigger(); }},
+        {"a size", 6000, 4000, 0, [&] { item(wideScreens(), u("3440*1440"))->trigger(); }},
+        {"a preset at 50 %", 6000, 4000, 1, [&] { form->A640->trigger(); }},
+        {"a size at 25 %", 9000, 7000, 2, [&] { item(wideScreens(), u("1366*768"))->trigger(); }},
+    };
+    for (const auto& choice : choices) {
+        SCOPED_TRACE(choice.what);
+        open(choice.width, choice.height);
+        for (int i = 0; i < choice.zoomSteps; ++i)
+            form->mSmallClick();
+        for (const QPoint from : {QPoint(0, 0), QPoint(area->horizontalScrollBar()->maximum(), 0)}) {
+            scrollTo(from.x(), from.y());
+            choice.choose();
+            const QPoint off = frameCentreFromMiddle();
+            EXPECT_LE(std::abs(off.x()), 1) << off.x() << ", " << off.y();
+            EXPECT_LE(std::abs(off.y()), 1) << off.x() << ", " << off.y();
+        }
+        doc->close();
+        settle();
+    }
+
+    // A picture the view holds whole is not scrolled.
+    open(800, 600);
+    form->A1024->trigger();
+    EXPECT_EQ(area->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(area->verticalScrollBar()->value(), 0);
 }
 
 // Run with the offscreen platform set to two monitors at 200 % (see
