@@ -57,7 +57,7 @@ TMDIChild::TMDIChild(QWidget* parent) : QMdiSubWindow(parent, childFlags), Image
     connect(Image1, &PictureView::mouseUp, this, &TMDIChild::Image1MouseUp);
 }
 
-void TMDIChild::showNewPicture(picture::Bitmap&& bitmap, const std::string& readFrom)
+void TMDIChild::showNewPicture(picture::Bitmap&& bitmap, const std::optional<picture::FileStamp>& readFrom)
 {
     picture_ = std::move(bitmap);
     pictureFile_ = readFrom;
@@ -152,13 +152,13 @@ void TMDIChild::saveWithoutFrame(const std::string& path)
 {
     picture::FrameErased erased(frame_, picture_);
     picture::savePictureFile(path, picture_);
-    pictureFile_ = path;
+    pictureFile_ = picture::fileStampOf(path);
 }
 
 // A picture without pixels is never in a file: saving it is refused.
 bool TMDIChild::pictureIsInFile() const
 {
-    return !picture_.empty() && !pictureFile_.empty() && pictureFile_ == filePath();
+    return !picture_.empty() && pictureFile_ && picture::fileStampOf(filePath()) == pictureFile_;
 }
 
 // While the left button holds a move drag the view keeps the pointer, as a

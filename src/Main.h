@@ -9,9 +9,9 @@
 #include <QPointer>
 #include <functional>
 #include <optional>
-#include <string>
 
 #include "picture/Bitmap.h"
+#include "picture/FileStamp.h"
 #include "picture/FramePresets.h"
 #include "picture/StretchCopy.h"
 #include "platform/FileDialog.h"
@@ -49,8 +49,9 @@ public:
     // Creates a document window captioned name; it is shown and active on return.
     void NewChild(const QString& name);
     // A new picture in the document at 100 % (Open, Paste), the zoom text
-    // and items with it; readFrom names the file Open read it from.
-    void showNewPicture(TMDIChild& doc, picture::Bitmap&& bitmap, const std::string& readFrom = {});
+    // and items with it; readFrom is the file Open read it from.
+    void showNewPicture(TMDIChild& doc, picture::Bitmap&& bitmap,
+                        const std::optional<picture::FileStamp>& readFrom = {});
     // The document shown at the zoom, with the zoom text and items for it.
     void setZoom(TMDIChild& doc, int32_t zoom);
     QMdiArea* mdiArea() const { return MDIClient; }

@@ -35,7 +35,8 @@ Bitmap readForOpen(const std::string& path, bool bitmapRoad)
 
 }  // namespace
 
-void TMainForm::showNewPicture(TMDIChild& doc, picture::Bitmap&& bitmap, const std::string& readFrom)
+void TMainForm::showNewPicture(TMDIChild& doc, picture::Bitmap&& bitmap,
+                               const std::optional<picture::FileStamp>& readFrom)
 {
     doc.showNewPicture(std::move(bitmap), readFrom);
     ShowZoomIndicator(doc.Zoom());
@@ -51,7 +52,9 @@ void TMainForm::FileOpenItemClick()
         return;
     const std::string path = doc->filePath();
     const bool bitmapRoad = picture::IsBitmapName(path);
-    showNewPicture(*doc, readForOpen(path, bitmapRoad), path);
+    // Stamped before it is read: a change while it is read makes it another file.
+    const std::optional<picture::FileStamp> file = picture::fileStampOf(path);
+    showNewPicture(*doc, readForOpen(path, bitmapRoad), file);
     if (bitmapRoad)
         setWallpaperItems(true);
 }
