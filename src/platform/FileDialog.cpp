@@ -5,6 +5,7 @@
 
 #include <QAbstractItemView>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QItemSelectionModel>
@@ -84,16 +85,40 @@ class TypedNameDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
 
+    // The name box starts with the name, selected each time the box takes
+    // the keys until a key is typed, so that a name typed replaces it, as in
+    // any file dialog. (Qt writes the name into the box again, unselected,
+    // when the folder's listing arrives before the dialog is active.)
+    void startWithName(const QString& path)
+    {
+        selectFile(path);
+        if (QLineEdit* name = nameBox())
+            name->installEventFilter(this);
+    }
+
     void accept() override
     {
         dropFoldersAboveTypedName();
         QFileDialog::accept();
     }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        QLineEdit* name = nameBox();
+        if (watched == name && event->type() == QEvent::FocusIn)
+            name->selectAll();
+        if (watched == name && event->type() == QEvent::KeyPress)
+            name->removeEventFilter(this);
+        return QFileDialog::eventFilter(watched, event);
+    }
+
 private:
+    QLineEdit* nameBox() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+
     void dropFoldersAboveTypedName()
     {
-        auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QLineEdit* name = nameBox();
         auto* list = findChild<QAbstractItemView*>(QStringLiteral("listView"));
         if (!name || !list || name->text().isEmpty())
             return;
@@ -142,7 +167,7 @@ bool executeFileDialog(QWidget* parent, FileDialog& dialog)
             filter->setPatterns(dialog.filters[size_t(index)].patterns);
     });
     if (!dialog.FileName.isEmpty())
-        qtDialog.selectFile(dialog.FileName);
+        qtDialog.startWithName(dialog.FileName);
 
     const bool confirmed = qtDialog.exec() == QDialog::Accepted && !qtDialog.selectedFiles().isEmpty();
     QDir::setCurrent(qtDialog.directory().absolutePath());
