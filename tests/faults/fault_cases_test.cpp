@@ -6,7 +6,6 @@
 // temporary file is left, and that the program goes on.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
-#include <zlib.h>
 
 #include <QClipboard>
 #include <QDir>
@@ -18,6 +17,7 @@
 #include <optional>
 
 #include "DiskFaults.h"
+#include "MadePng.h"
 #include "TransferFixture.h"
 #include "picture/BmpWriter.h"
 
@@ -45,33 +45,6 @@ QString cannotCreate(const fs::path& path)
     return QStringLiteral("ﾌｧｲﾙ %1 を作成できません.").arg(QString::fromStdString(path.string()));
 }
 
-// One PNG chunk: length, type, data, CRC of type and data.
-void appendChunk(std::string& png, const char* type, const std::string& data)
-{
-    auto big = [&png](uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            png.push_back(char(v >> shift));
-    };
-    big(uint32_t(data.size()));
-    std::string typed = std::string(type) + data;
-    png += typed;
-    big(uint32_t(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size()))));
-}
-
-std::string pngHeader(uint32_t width, uint32_t height)
-{
-    std::string ihdr;
-    for (uint32_t v : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8)
-            ihdr.push_back(char(v >> shift));
-    ihdr += std::string("\x08\x00\x00\x00\x00", 5);  // 8-bit grey, deflate, no filter, no interlace
-    std::string png = "\x89PNG\r\n\x1a\n";
-    appendChunk(png, "IHDR", ihdr);
-    return png;
-}
-
-// A whole, valid grey PNG of width x height pixels of one value: the rows
-// compress to a few bytes each, so 30000 x 30000 is a few megabytes.
 // The headers of a 24-bit BMP whose rows run top down, without the rows.
 std::string topDownBmpHeader(int32_t width, int32_t rows)
 {
@@ -90,32 +63,6 @@ std::string topDownBmpHeader(int32_t width, int32_t rows)
     put(24, 2);
     put(0, 24);
     return bmp;
-}
-
-std::string flatPng(uint32_t width, uint32_t height)
-{
-    std::string png = pngHeader(width, height);
-    z_stream z{};
-    deflateInit(&z, Z_BEST_SPEED);
-    std::vector<Bytef> row(width + 1, 0x80);
-    row[0] = 0;  // no filter
-    std::string idat;
-    std::vector<Bytef> out(1 << 16);
-    for (uint32_t y = 0; y <= height; ++y) {
-        z.next_in = row.data();
-        z.avail_in = y < height ? uInt(row.size()) : 0;
-        int flush = y < height ? Z_NO_FLUSH : Z_FINISH;
-        do {
-            z.next_out = out.data();
-            z.avail_out = uInt(out.size());
-            deflate(&z, flush);
-            idat.append(reinterpret_cast<char*>(out.data()), out.size() - z.avail_out);
-        } while (z.avail_out == 0);
-    }
-    deflateEnd(&z);
-    appendChunk(png, "IDAT", idat);
-    appendChunk(png, "IEND", "");
-    return png;
 }
 
 // The address space of the process limited to what it uses now and a
@@ -207,7 +154,7 @@ protected:
     {
         fake.errors.clear();
         const int before = form->MDIChildCount();
-        offer("image/png", flatPng(5, 3));
+        offer("image/png", madepng::flat(5, 3));
         run(&TMainForm::PasteItemClick);
         stopOffering();
         EXPECT_TRUE(fake.errors.empty());
@@ -229,11 +176,11 @@ TEST_F(FaultCases, HostileClipboardsAreRefusedInTheProgramsWords)
         std::string bytes;
         std::optional<QString> message;  // nothing: Paste passes over it without a word
     } cases[] = {
-        {"a picture of 30000 x 30000 pixels", "image/png", flatPng(30000, 30000), invalidBitmap},
+        {"a picture of 30000 x 30000 pixels", "image/png", madepng::flat(30000, 30000), invalidBitmap},
         // Qt would make room for all its rows before finding the data missing.
         {"a top-down BMP claiming 2113283 rows", "image/bmp", topDownBmpHeader(126, 2113283), invalidBitmap},
-        {"a corrupt PNG", "image/png", flatPng(40, 30).substr(0, 60), unsupportedClipboard},
-        {"a zero-sized image", "image/png", pngHeader(0, 0), unsupportedClipboard},
+        {"a corrupt PNG", "image/png", madepng::flat(40, 30).substr(0, 60), unsupportedClipboard},
+        {"a zero-sized image", "image/png", madepng::header(0, 0), unsupportedClipboard},
         {"no bytes at all", "image/png", "", unsupportedClipboard},
         {"a huge text", "text/plain", std::string(64 << 20, 'x'), std::nullopt},
     };
