@@ -42,13 +42,29 @@ QImage uninitialisedImage(int32_t width, int32_t height)
     return image;
 }
 
+// Qt converts the rows a band at a time, straight into the picture: no
+// converted copy of the whole picture is held beside it.
+constexpr int rowsPerBand = 64;
+
+// Calls take(first row, band) for each band of the image's rows, converted
+// to the format.
+template <class Take>
+void forEachBand(const QImage& image, QImage::Format format, Take take)
+{
+    for (int top = 0; top < image.height(); top += rowsPerBand) {
+        const int rows = std::min(rowsPerBand, image.height() - top);
+        take(top, allocated(image.copy(0, top, image.width(), rows).convertToFormat(format)));
+    }
+}
+
 picture::Bitmap bitmapOfOpaque(const QImage& image)
 {
-    QImage bgr = allocated(image.convertToFormat(QImage::Format_BGR888));
-    picture::Bitmap picture(bgr.width(), bgr.height(), 24);
-    size_t rowBytes = size_t(bgr.width()) * 3;
-    for (int32_t y = 0; y < picture.height(); ++y)
-        std::memcpy(picture.row(y), bgr.constScanLine(y), rowBytes);
+    picture::Bitmap picture(image.width(), image.height(), 24, picture::uninitialised);
+    const size_t rowBytes = size_t(image.width()) * 3;
+    forEachBand(image, QImage::Format_BGR888, [&](int top, const QImage& band) {
+        for (int i = 0; i < band.height(); ++i)
+            std::memcpy(picture.row(top + i), band.constScanLine(i), rowBytes);
+    });
     return picture;
 }
 
@@ -66,20 +82,21 @@ uint8_t channelOnWhite(uint64_t channel, uint64_t alpha, bool premultiplied)
 
 picture::Bitmap bitmapOnWhite(const QImage& image)
 {
-    bool premultiplied = image.pixelFormat().premultiplied() == QPixelFormat::Premultiplied;
-    QImage rgba =
-        allocated(image.convertToFormat(premultiplied ? QImage::Format_RGBA64_Premultiplied : QImage::Format_RGBA64));
-    picture::Bitmap picture(rgba.width(), rgba.height(), 24);
-    for (int32_t y = 0; y < picture.height(); ++y) {
-        const QRgba64* source = reinterpret_cast<const QRgba64*>(rgba.constScanLine(y));
-        uint8_t* target = picture.row(y);
-        for (int32_t x = 0; x < picture.width(); ++x) {
-            uint64_t alpha = source[x].alpha();
-            target[3 * x] = channelOnWhite(source[x].blue(), alpha, premultiplied);
-            target[3 * x + 1] = channelOnWhite(source[x].green(), alpha, premultiplied);
-            target[3 * x + 2] = channelOnWhite(source[x].red(), alpha, premultiplied);
+    const bool premultiplied = image.pixelFormat().premultiplied() == QPixelFormat::Premultiplied;
+    picture::Bitmap picture(image.width(), image.height(), 24, picture::uninitialised);
+    const QImage::Format deep = premultiplied ? QImage::Format_RGBA64_Premultiplied : QImage::Format_RGBA64;
+    forEachBand(image, deep, [&](int top, const QImage& band) {
+        for (int i = 0; i < band.height(); ++i) {
+            const QRgba64* source = reinterpret_cast<const QRgba64*>(band.constScanLine(i));
+            uint8_t* target = picture.row(top + i);
+            for (int32_t x = 0; x < picture.width(); ++x) {
+                const uint64_t alpha = source[x].alpha();
+                target[3 * x] = channelOnWhite(source[x].blue(), alpha, premultiplied);
+                target[3 * x + 1] = channelOnWhite(source[x].green(), alpha, premultiplied);
+                target[3 * x + 2] = channelOnWhite(source[x].red(), alpha, premultiplied);
+            }
         }
-    }
+    });
     return picture;
 }
 

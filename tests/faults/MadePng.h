@@ -85,6 +85,18 @@ inline std::string withRows(uint32_t width, uint32_t height, ColourType type, co
     return png;
 }
 
+// A PNG of diagonal stripes: sample c of pixel (x, y) is (x + y) * (c + 1),
+// modulo 256. Its rows compress to a few hundred bytes each.
+inline std::string stripes(uint32_t width, uint32_t height, ColourType type)
+{
+    const int channels = channelsOf(type);
+    return withRows(width, height, type, [width, channels](uint32_t y, uint8_t* samples) {
+        for (uint32_t x = 0; x < width; ++x)
+            for (int c = 0; c < channels; ++c)
+                samples[size_t(x) * size_t(channels) + size_t(c)] = uint8_t((x + y) * uint32_t(c + 1));
+    });
+}
+
 // A gray PNG of pixels of one value: 30000 x 30000 is a few megabytes.
 inline std::string flat(uint32_t width, uint32_t height)
 {

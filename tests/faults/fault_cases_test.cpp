@@ -15,11 +15,13 @@
 #include <QTest>
 #include <fstream>
 #include <optional>
+#include <utility>
 
 #include "DiskFaults.h"
 #include "MadePng.h"
 #include "TransferFixture.h"
 #include "picture/BmpWriter.h"
+#include "picture/DecodedPicture.h"
 
 // Messages in the failure output as text.
 inline void PrintTo(const QString& text, std::ostream* out)
@@ -202,6 +204,35 @@ TEST_F(FaultCases, HostileClipboardsAreRefusedInTheProgramsWords)
         }
         stopOffering();
         expectStillWorking();
+    }
+}
+
+// 8000 x 8000 pixels with alpha, a 192 MB picture in the display format:
+// another program's PNG pastes in an address space of little more than that.
+TEST_F(FaultCases, ALargePictureAnotherProgramOffersPastesInLittleMoreMemoryThanItsOwn)
+{
+    constexpr int32_t side = 8000;
+    offer("image/png", madepng::stripes(side, side, madepng::rgba));
+    const size_t pictureBytes = picture::Bitmap::strideFor(side, 24) * size_t(side);
+    fake.errors.clear();
+    {
+        AddressSpaceLimit limit(pictureBytes / 10 * 11 + (size_t(16) << 20));
+        run(&TMainForm::PasteItemClick);
+    }
+    stopOffering();
+    ASSERT_EQ(fake.errors, std::vector<QString>{});
+    TMDIChild* doc = form->ActiveMDIChild();
+    ASSERT_NE(doc, nullptr);
+    const picture::Bitmap& pasted = doc->Picture();
+    ASSERT_EQ(QSize(pasted.width(), pasted.height()), QSize(side, side));
+    // Red, green, blue and alpha of each pixel are (x + y) times 1, 2, 3 and 4.
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{1234, 567}, std::pair{side - 1, side - 1}}) {
+        const uint8_t* bgr = pasted.row(y) + 3 * x;
+        const auto sample = [&](int times) { return uint8_t((x + y) * times); };
+        EXPECT_EQ((std::vector<int>{bgr[0], bgr[1], bgr[2]}),
+                  (std::vector<int>{picture::overWhite(sample(3), sample(4)), picture::overWhite(sample(2), sample(4)),
+                                    picture::overWhite(sample(1), sample(4))}))
+            << "at (" << x << ", " << y << ")";
     }
 }
 
