@@ -5,14 +5,19 @@
 // checks the program's message, that the old file is whole, that no
 // temporary file is left, and that the program goes on.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
 
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QProcess>
+#include <QStatusBar>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <fstream>
 #include <optional>
 #include <utility>
@@ -22,6 +27,7 @@
 #include "TransferFixture.h"
 #include "picture/BmpWriter.h"
 #include "picture/DecodedPicture.h"
+#include "platform/SystemClipboard.h"
 
 // Messages in the failure output as text.
 inline void PrintTo(const QString& text, std::ostream* out)
@@ -67,6 +73,10 @@ std::string topDownBmpHeader(int32_t width, int32_t rows)
     return bmp;
 }
 
+// The stack of a thread and the malloc arena glibc reserves for it: address
+// space, hardly any of it used.
+constexpr size_t readingThread = size_t(96) << 20;
+
 // The address space of the process limited to what it uses now and a
 // little more, for as long as it lives.
 class AddressSpaceLimit {
@@ -95,6 +105,8 @@ protected:
         fs::create_directories(folder);
         // The save dialog answers, then the folder named in vanishOnConfirm goes.
         platform::Outside outside = fake.outside();
+        // The X display's clipboard, read as the program reads it.
+        outside.clipboardPicture = platform::takeClipboardPicture;
         outside.executeDialog = [this, answer = outside.executeDialog](QWidget* parent, platform::FileDialog& dialog) {
             bool confirmed = answer(parent, dialog);
             if (vanishOnConfirm)
@@ -208,7 +220,8 @@ TEST_F(FaultCases, HostileClipboardsAreRefusedInTheProgramsWords)
 }
 
 // 8000 x 8000 pixels with alpha, a 192 MB picture in the display format:
-// another program's PNG pastes in an address space of little more than that.
+// another program's PNG pastes in an address space of little more than that,
+// beside what the thread that reads the clipboard reserves.
 TEST_F(FaultCases, ALargePictureAnotherProgramOffersPastesInLittleMoreMemoryThanItsOwn)
 {
     constexpr int32_t side = 8000;
@@ -216,7 +229,7 @@ TEST_F(FaultCases, ALargePictureAnotherProgramOffersPastesInLittleMoreMemoryThan
     const size_t pictureBytes = picture::Bitmap::strideFor(side, 24) * size_t(side);
     fake.errors.clear();
     {
-        AddressSpaceLimit limit(pictureBytes / 10 * 11 + (size_t(16) << 20));
+        AddressSpaceLimit limit(pictureBytes / 10 * 11 + (size_t(16) << 20) + readingThread);
         run(&TMainForm::PasteItemClick);
     }
     stopOffering();
@@ -234,6 +247,58 @@ TEST_F(FaultCases, ALargePictureAnotherProgramOffersPastesInLittleMoreMemoryThan
                                     picture::overWhite(sample(1), sample(4))}))
             << "at (" << x << ", " << y << ")";
     }
+}
+
+// Another program stops answering while it holds the clipboard (stopped by
+// SIGSTOP): Paste gives up after a few seconds, or at once on Esc, with the
+// unsupported-clipboard message, and the window goes on drawing meanwhile
+// with the readout in its hint line.
+TEST_F(FaultCases, AnOwnerThatStopsAnsweringIsGivenUpWhileTheWindowGoesOn)
+{
+    const QString readout = QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞから読み込んでいます (Esc で中止)");
+    for (bool pressEsc : {false, true}) {
+        SCOPED_TRACE(pressEsc ? "Esc pressed" : "waited out");
+        offer("image/png", madepng::flat(300, 200));
+        ASSERT_EQ(kill(pid_t(xclip.processId()), SIGSTOP), 0);
+        fake.errors.clear();
+        const int before = form->MDIChildCount();
+
+        QElapsedTimer waited, sinceTick;
+        qint64 longestGap = 0, escPressedAt = -1;
+        bool readoutShown = false;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            longestGap = std::max(longestGap, sinceTick.restart());
+            readoutShown = readoutShown || form->StatusBar->currentMessage() == readout;
+            if (pressEsc && escPressedAt < 0 && waited.elapsed() > 500) {
+                QTest::keyClick(form.get(), Qt::Key_Escape);
+                escPressedAt = waited.elapsed();
+            }
+        });
+        waited.start();
+        sinceTick.start();
+        tick.start(50);
+        run(&TMainForm::PasteItemClick);
+        tick.stop();
+        longestGap = std::max(longestGap, sinceTick.elapsed());
+        const qint64 elapsed = waited.elapsed();
+        kill(pid_t(xclip.processId()), SIGCONT);
+        stopOffering();
+
+        EXPECT_EQ(fake.errors, std::vector<QString>{unsupportedClipboard});
+        ASSERT_EQ(form->MDIChildCount(), before + 1);
+        EXPECT_TRUE(form->ActiveMDIChild()->Picture().empty());
+        EXPECT_LT(longestGap, 1000) << "the window stopped drawing";
+        EXPECT_TRUE(readoutShown);
+        EXPECT_NE(form->StatusBar->currentMessage(), readout);
+        if (pressEsc) {
+            ASSERT_GE(escPressedAt, 0);
+            EXPECT_LT(elapsed - escPressedAt, 1500) << "Esc did not end the wait";
+        } else {
+            EXPECT_LT(elapsed, 15000) << "the wait was not bounded";
+        }
+    }
+    expectStillWorking();
 }
 
 TEST_F(FaultCases, DiskFaultsKeepTheOldFileAndLeaveNoTemporaryFile)

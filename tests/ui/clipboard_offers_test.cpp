@@ -243,4 +243,18 @@ TEST_F(ClipboardOffers, FormsAreTriedPngFirstThenInTheOwnersOrder)
     EXPECT_EQ(taken.picture->width(), 300);
 }
 
+// An owner that stops answering is asked for nothing more.
+TEST_F(ClipboardOffers, AnOwnerThatStopsAnsweringIsAskedNoFurther)
+{
+    QStringList asked;
+    const platform::ClipboardPicture taken =
+        platform::pictureOfOffers({"image/bmp", "image/png", "image/tiff"}, [&](const QString& form) {
+            asked.append(form);
+            return platform::OfferedForm{platform::OfferedForm::Answer::Unanswered, {}};
+        });
+    EXPECT_EQ(asked, QStringList{"image/png"});
+    ASSERT_TRUE(taken.refusal.has_value());
+    EXPECT_EQ(taken.refusal->what(), std::string("未対応のｸﾘｯﾌﾟﾎﾞｰﾄﾞ ﾃﾞｰﾀです"));
+}
+
 }  // namespace
