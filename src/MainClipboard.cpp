@@ -2,7 +2,6 @@
 // selection frame erased, so the clipboard never holds a pixel of its
 // outline; the clipboard gets them in the display format.
 #include <QImage>
-#include <optional>
 
 #include "ChildWin.h"
 #include "Main.h"
@@ -34,18 +33,16 @@ void TMainForm::CopyItemClick()
 // cannot be taken leaves it open and empty.
 void TMainForm::PasteItemClick()
 {
-    const platform::ClipboardPicture offered = outside_.clipboardPicture();
+    platform::ClipboardPicture offered = outside_.clipboardPicture();
     if (offered.offersNothing())
         return;
     NewChild(TMDIChild::NewImageName);
     if (offered.refusal)
         throw *offered.refusal;
-    TMDIChild* doc = ActiveMDIChild();
-    std::optional<picture::Bitmap> pasted = platform::fromClipboardImage(offered.image);
-    if (!doc || !pasted)
-        return;
-    showNewPicture(*doc, std::move(*pasted));
-    setWallpaperItems(false);
+    if (TMDIChild* doc = ActiveMDIChild()) {
+        showNewPicture(*doc, std::move(*offered.picture));
+        setWallpaperItems(false);
+    }
 }
 
 void TMainForm::copyAspect(picture::AspectConversion conversion)
