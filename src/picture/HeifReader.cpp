@@ -71,9 +71,19 @@ int64_t positionOf(void* userdata)
     return int64_t(inputOf(userdata).position());
 }
 
+// libheif checks that the file is long enough before it reads, and aborts
+// the program when a read it checked then fails: a cancelled read hands it
+// zeros, and the next check ends the decode.
 int readBytes(void* data, size_t size, void* userdata)
 {
-    return inputOf(userdata).read(std::span(static_cast<uint8_t*>(data), size)) == size ? 0 : -1;
+    ReaderInput& input = inputOf(userdata);
+    const size_t got = input.read(std::span(static_cast<uint8_t*>(data), size));
+    if (got == size)
+        return 0;
+    if (!input.cancelled())
+        return -1;
+    std::fill_n(static_cast<uint8_t*>(data) + got, size - got, uint8_t(0));
+    return 0;
 }
 
 int seekTo(int64_t position, void* userdata)
@@ -84,8 +94,9 @@ int seekTo(int64_t position, void* userdata)
 
 heif_reader_grow_status sizeReached(int64_t size, void* userdata)
 {
-    return uint64_t(size) <= inputOf(userdata).size() ? heif_reader_grow_status_size_reached
-                                                       : heif_reader_grow_status_size_beyond_eof;
+    const ReaderInput& input = inputOf(userdata);
+    return uint64_t(size) <= input.size() && !input.cancelled() ? heif_reader_grow_status_size_reached
+                                                                : heif_reader_grow_status_size_beyond_eof;
 }
 
 const heif_reader readerCalls{1, positionOf, readBytes, seekTo, sizeReached};

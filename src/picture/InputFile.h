@@ -3,12 +3,16 @@
 // headers first, then rows or a compressed stream in pieces, never the whole
 // file at once. Only a regular file is opened; a FIFO, a device or a folder
 // is refused before anything could wait for data that may never come.
+// A file opened under a read control (ReadControl.h) counts its bytes there
+// and reads nothing more once the read is cancelled.
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
 
 namespace picture {
+
+class ReadControl;
 
 class InputFile {
 public:
@@ -25,11 +29,14 @@ public:
     uint64_t position() const { return position_; }
 
     // Up to into.size() bytes from the position, fewer only at the end of the
-    // file; nothing when the system fails to read. It never throws, so that a
-    // decoder library's C callbacks can call it.
+    // file; nothing when the system fails to read or the read is cancelled.
+    // It never throws, so that a decoder library's C callbacks can call it.
     std::optional<size_t> read(std::span<uint8_t> into) noexcept;
     // Moves the position; a position past the end reads nothing.
     void seek(uint64_t offset) noexcept { position_ = offset; }
+
+    // True once the read this file was opened under is cancelled.
+    bool cancelled() const noexcept;
 
     // read, throwing Error(OpenFailed) with the cannot-open message when the system fails.
     size_t readOrThrow(std::span<uint8_t> into);
@@ -39,6 +46,7 @@ private:
     int fd_ = -1;
     uint64_t size_ = 0;
     uint64_t position_ = 0;
+    ReadControl* control_ = nullptr;
 };
 
 }  // namespace picture

@@ -14,6 +14,7 @@
 #include "PictureFormats.h"
 #include "PngReader.h"
 #include "PngWriter.h"
+#include "ReadControl.h"
 #include "ReaderInput.h"
 #include "TiffReader.h"
 #include "WebpReader.h"
@@ -95,6 +96,22 @@ Bitmap openPictureFile(const std::string& path)
             throw;
         return openAs(*content, path);
     }
+}
+
+// A cancelled read ends in whatever error its reader met when its input
+// stopped: that error is no fault of the file.
+std::optional<Bitmap> openPictureFile(const std::string& path, ReadControl& control)
+{
+    ReadingUnder reading(control);
+    try {
+        Bitmap picture = openPictureFile(path);
+        if (!control.cancelled())
+            return picture;
+    } catch (...) {
+        if (!control.cancelled())
+            throw;
+    }
+    return std::nullopt;
 }
 
 void savePictureFile(const std::string& path, const Bitmap& picture)

@@ -2,6 +2,7 @@
 // Picture files opened and saved the way the open and save commands do: the
 // name chooses the format (PictureFormats.h); a file its name's reader
 // refuses is read by the reader of the format its first bytes say.
+#include <optional>
 #include <string>
 
 #include "Bitmap.h"
@@ -20,6 +21,16 @@ namespace picture {
 // reader takes the file (the open command passes over these two without a
 // word); and the name's reader's errors.
 Bitmap openPictureFile(const std::string& path);
+
+class ReadControl;
+
+// openPictureFile on a worker thread, under a control another thread may
+// cancel and read the progress of (ReadControl.h): the same picture and the
+// same errors, or nothing once the read is cancelled, whatever failed after
+// the cancel (no error to show). A HEIC of one coded image or a WebP is read
+// whole before it is decoded and is given up only before or after that
+// decode.
+std::optional<Bitmap> openPictureFile(const std::string& path, ReadControl& control);
 
 // Writes the picture to path as BMP in its own pixel format when IsBitmapName
 // holds for the path, as PNG for a name ending in ".png", else as JPEG at

@@ -12,6 +12,11 @@ ReaderInput::ReaderInput(InputFile& file)
 {
 }
 
+bool ReaderInput::cancelled() const noexcept
+{
+    return file_ && file_->cancelled();
+}
+
 size_t ReaderInput::read(std::span<uint8_t> into) noexcept
 {
     size_t got = 0;

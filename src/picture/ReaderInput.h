@@ -27,6 +27,9 @@ public:
 
     // True once a read got fewer bytes than it asked for.
     bool cutShort() const { return cutShort_; }
+    // True once the read of the file is cancelled (ReadControl.h): it then
+    // reads nothing more.
+    bool cancelled() const noexcept;
 
 private:
     size_t readFile(std::span<uint8_t> into) noexcept;
