@@ -201,12 +201,30 @@ Bitmap decodeHeif(std::span<const uint8_t> bytes)
     return decodeHeif(input);
 }
 
-Bitmap decodeHeif(ReaderInput& input)
+namespace {
+
+Handle itself(Handle primary)
+{
+    return primary;
+}
+
+Handle firstThumbnail(Handle primary)
+{
+    heif_item_id id = 0;
+    if (heif_image_handle_get_list_of_thumbnail_IDs(primary.get(), &id, 1) != 1)
+        refuseInvalid("no thumbnail");
+    Handle thumbnail;
+    check(heif_image_handle_get_thumbnail(primary.get(), id, const_cast<heif_image_handle**>(thumbnail.receive())));
+    return thumbnail;
+}
+
+// The primary image, or the image of it that `shown` picks.
+Bitmap decodeImage(ReaderInput& input, Handle (*shown)(Handle primary))
 {
     Context context = readContext(input, maxPictureSide);
     Handle handle = primaryImage(context);
-    const int32_t width = heif_image_handle_get_width(handle.get());
-    const int32_t height = heif_image_handle_get_height(handle.get());
+    int32_t width = heif_image_handle_get_width(handle.get());
+    int32_t height = heif_image_handle_get_height(handle.get());
     checkPictureBounds(width, height, 24);
     // libheif makes a tiled or overlaid picture's canvas at the size its own
     // descriptor gives, not the size declared for the picture: a few bytes
@@ -214,7 +232,9 @@ Bitmap decodeHeif(ReaderInput& input)
     // the file (canvas or tile) allowed far past the picture's longer side;
     // the last tiles may overhang the picture.
     context = readContext(input, std::max(width, height) + tileOverhang + 1);
-    handle = primaryImage(context);
+    handle = shown(primaryImage(context));
+    width = heif_image_handle_get_width(handle.get());
+    height = heif_image_handle_get_height(handle.get());
     const bool alpha = heif_image_handle_has_alpha_channel(handle.get());
     DecodingOptions options(heif_decoding_options_alloc());
     if (!options.get())
@@ -239,6 +259,24 @@ Bitmap decodeHeif(ReaderInput& input)
     }
     convertStatedColours(handle.get(), picture);
     return picture;
+}
+
+}  // namespace
+
+Bitmap decodeHeif(ReaderInput& input)
+{
+    return decodeImage(input, itself);
+}
+
+std::optional<PicturePreview> decodeHeifPreview(ReaderInput& input)
+{
+    Context context = readContext(input, maxPictureSide);
+    Handle primary = primaryImage(context);
+    if (heif_image_handle_get_number_of_thumbnails(primary.get()) < 1)
+        return std::nullopt;
+    const int32_t width = heif_image_handle_get_width(primary.get());
+    const int32_t height = heif_image_handle_get_height(primary.get());
+    return PicturePreview{decodeImage(input, firstThumbnail), width, height};
 }
 
 }  // namespace picture

@@ -1,9 +1,11 @@
 #pragma once
 // HEIC and HEIF files decoded through libheif: the primary picture.
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "Bitmap.h"
+#include "PicturePreview.h"
 
 namespace picture {
 
@@ -19,5 +21,9 @@ class ReaderInput;
 // the primary picture.
 Bitmap decodeHeif(ReaderInput& input);
 Bitmap decodeHeif(std::span<const uint8_t> bytes);
+
+// The first thumbnail the file stores for its primary picture, decoded as
+// the primary picture is; nothing when it stores none.
+std::optional<PicturePreview> decodeHeifPreview(ReaderInput& input);
 
 }  // namespace picture

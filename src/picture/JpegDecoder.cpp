@@ -54,6 +54,13 @@ struct Decompressor {
     // Four-component files: the CMYK rows libjpeg fills, and their conversion.
     uint8_t* cmykRows;
     const CmykConverter* cmyk;
+    // A preview: the screen's longer side it is made for, then the
+    // reduction chosen (1 for the whole picture), and the whole picture's
+    // size upright.
+    int32_t previewScreenSide;
+    unsigned int reduction;
+    JDIMENSION uprightWidth;
+    JDIMENSION uprightHeight;
 };
 
 Decompressor& decompressorOf(void* context)
@@ -254,7 +261,7 @@ void chooseOutput(void* context)
     Decompressor& d = decompressorOf(context);
     jpeg_decompress_struct& info = d.info;
     info.scale_num = 1;
-    info.scale_denom = 1;
+    info.scale_denom = d.reduction;
     info.dct_method = JDCT_ISLOW;
     info.do_fancy_upsampling = TRUE;
     info.do_block_smoothing = TRUE;
@@ -347,6 +354,13 @@ Bitmap decode(Decompressor& d)
     jpeg::runOrThrow(d.trap, readHeader, &d, ErrorKind::JpegHeader);
     // Read now: libjpeg frees the saved blocks when the decode finishes.
     const int orientation = orientationOf(d.info);
+    const bool sidesSwap = orientation >= 5 && orientation <= 8;
+    d.uprightWidth = sidesSwap ? d.info.image_height : d.info.image_width;
+    d.uprightHeight = sidesSwap ? d.info.image_width : d.info.image_height;
+    d.reduction = d.previewScreenSide == 0 ? 1 : unsigned(previewReduction(d.info.image_width, d.info.image_height,
+                                                                           d.previewScreenSide));
+    if (d.reduction == 0)
+        return Bitmap();
     jpeg::runOrThrow(d.trap, chooseOutput, &d, ErrorKind::Jpeg);
     Bitmap picture = allocatePicture(d.info);
     d.topRow = picture.row(0);
@@ -370,6 +384,15 @@ Bitmap decode(Decompressor& d)
     return shownUpright(std::move(picture), orientation);
 }
 
+Bitmap decodeFile(const std::string& path, Decompressor& d)
+{
+    InputFile file(path);
+    auto source = std::make_unique<FileSource>();
+    source->file = &file;
+    d.file = source.get();
+    return decode(d);
+}
+
 }  // namespace
 
 Bitmap decodeJpeg(std::span<const uint8_t> bytes)
@@ -391,12 +414,18 @@ Bitmap decodeJpegAsOffered(std::span<const uint8_t> bytes)
 
 Bitmap loadJpegFile(const std::string& path)
 {
-    InputFile file(path);
-    auto source = std::make_unique<FileSource>();
-    source->file = &file;
     Decompressor d{};
-    d.file = source.get();
-    return decode(d);
+    return decodeFile(path, d);
+}
+
+std::optional<PicturePreview> loadJpegPreview(const std::string& path, int32_t screenLongSide)
+{
+    Decompressor d{};
+    d.previewScreenSide = screenLongSide;
+    Bitmap picture = decodeFile(path, d);
+    if (d.reduction == 0)
+        return std::nullopt;
+    return PicturePreview{std::move(picture), int32_t(d.uprightWidth), int32_t(d.uprightHeight)};
 }
 
 }  // namespace picture

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "Bitmap.h"
+#include "PicturePreview.h"
 
 namespace picture {
 
@@ -34,5 +35,9 @@ Bitmap decodeJpegAsOffered(std::span<const uint8_t> bytes);
 // at the end of a truncated file. Throws Error(OpenFailed) when it is no regular file or
 // cannot be opened; a read failure half-way is Error(Jpeg).
 Bitmap loadJpegFile(const std::string& path);
+
+// loadJpegFile at the reduction previewReduction gives for its size
+// (libjpeg's scaled decoding): nothing when that is none.
+std::optional<PicturePreview> loadJpegPreview(const std::string& path, int32_t screenLongSide);
 
 }  // namespace picture

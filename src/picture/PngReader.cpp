@@ -187,6 +187,44 @@ void readRows(PngDecode& d)
     png_read_end(d.png, nullptr);
 }
 
+// Every colour type as blue, green, red and, where the file has any
+// transparency, alpha. Without libpng's interlace handling each pass comes
+// as a small picture of its own.
+void choosePreviewTransforms(PngDecode& d)
+{
+    png_set_scale_16(d.png);
+    png_set_expand(d.png);
+    png_set_gray_to_rgb(d.png);
+    png_set_bgr(d.png);
+    png_read_update_info(d.png, d.info);
+}
+
+// Pixel (x, y) of the whole picture to pixel (x, y) / reduction of the
+// preview, for the preview's passes. libpng passes over a pass with no
+// rows or no columns.
+void readPreviewPasses(PngDecode& d)
+{
+    const int reduction = d.passes == 1 ? 8 : 4;
+    const int channels = png_get_channels(d.png, d.info);
+    for (int pass = 0; pass < d.passes; ++pass) {
+        const png_uint_32 rows = PNG_PASS_ROWS(png_uint_32(d.height), pass);
+        const png_uint_32 columns = PNG_PASS_COLS(png_uint_32(d.width), pass);
+        if (rows == 0 || columns == 0)
+            continue;
+        for (png_uint_32 r = 0; r < rows; ++r) {
+            png_read_row(d.png, d.alphaRows, nullptr);
+            const png_uint_32 y = PNG_ROW_FROM_PASS_ROW(r, pass);
+            uint8_t* out = d.topRow + ptrdiff_t(y / reduction) * d.rowStep;
+            for (png_uint_32 c = 0; c < columns; ++c) {
+                const uint8_t* in = d.alphaRows + size_t(c) * channels;
+                uint8_t* pixel = out + size_t(PNG_COL_FROM_PASS_COL(c, pass) / reduction) * 3;
+                for (int i = 0; i < 3; ++i)
+                    pixel[i] = channels == 4 ? overWhite(in[i], in[3]) : in[i];
+            }
+        }
+    }
+}
+
 std::vector<PaletteEntry> paletteOf(png_structp png, png_infop info)
 {
     png_colorp colours = nullptr;
@@ -278,6 +316,32 @@ Bitmap decodePng(ReaderInput& input)
     }
     convertStatedColours(d.png, d.info, picture);
     return picture;
+}
+
+std::optional<PicturePreview> decodePngPreview(ReaderInput& input, int32_t screenLongSide)
+{
+    PngDecode d{};
+    d.input = &input;
+    ReadStruct readStruct(d);
+    runOrThrow(d, readInfo);
+    d.width = int32_t(png_get_image_width(d.png, d.info));
+    d.height = int32_t(png_get_image_height(d.png, d.info));
+    const int reduction = previewReduction(d.width, d.height, screenLongSide);
+    if (png_get_interlace_type(d.png, d.info) != PNG_INTERLACE_ADAM7 || reduction == 0)
+        return std::nullopt;
+    d.passes = reduction == 8 ? 1 : 3;
+    Bitmap picture = allocateDecoded((int64_t(d.width) + reduction - 1) / reduction,
+                                     (int64_t(d.height) + reduction - 1) / reduction, 24);
+    runOrThrow(d, choosePreviewTransforms);
+    std::vector<uint8_t> row(size_t(d.width) * 4);
+    if (png_get_rowbytes(d.png, d.info) > row.size())
+        refuseInvalid("rows of an unexpected length");
+    d.alphaRows = row.data();
+    d.topRow = picture.row(0);
+    d.rowStep = picture.height() > 1 ? picture.row(1) - picture.row(0) : 0;
+    runOrThrow(d, readPreviewPasses);
+    convertStatedColours(d.png, d.info, picture);
+    return PicturePreview{std::move(picture), d.width, d.height};
 }
 
 }  // namespace picture

@@ -1,9 +1,11 @@
 #pragma once
 // PNG files decoded through libpng.
 #include <cstdint>
+#include <optional>
 #include <span>
 
 #include "Bitmap.h"
+#include "PicturePreview.h"
 
 namespace picture {
 
@@ -20,5 +22,11 @@ class ReaderInput;
 // The input is read as libpng asks for it, up to the end chunk.
 Bitmap decodePng(ReaderInput& input);
 Bitmap decodePng(std::span<const uint8_t> bytes);
+
+// An interlaced file's first passes, as 24 bits: the first alone when
+// previewReduction gives 8 (every eighth pixel of every eighth row), the
+// first three when it gives 4; the rest of the file is not read. Nothing for
+// a file not interlaced or too small for a preview.
+std::optional<PicturePreview> decodePngPreview(ReaderInput& input, int32_t screenLongSide);
 
 }  // namespace picture
