@@ -5,8 +5,6 @@
 // photos/kleiber.jpg at the start (the HEIC encode takes a while).
 //
 //   formats_bench [runs]      (default: 5 runs)
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,9 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "RunTool.h"
 #include "picture/PictureFiles.h"
-
-extern char** environ;
 
 namespace {
 
@@ -29,23 +26,6 @@ using Clock = std::chrono::steady_clock;
 double millisecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double runTool(const std::vector<std::string>& arguments)
-{
-    std::vector<char*> argv;
-    for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    auto start = Clock::now();
-    pid_t pid = 0;
-    int status = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0 || waitpid(pid, &status, 0) < 0 ||
-        !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        std::fprintf(stderr, "formats_bench: %s failed\n", argv[0]);
-        std::exit(1);
-    }
-    return millisecondsSince(start);
 }
 
 double timeOpen(const fs::path& path)
@@ -78,11 +58,11 @@ fs::path scratchFolder()
 void benchOne(const fs::path& file, int runs)
 {
     timeOpen(file);  // warm the file cache and the code
-    runTool({"convert", file.string(), "ppm:/dev/null"});
+    runToolMilliseconds({"convert", file.string(), "ppm:/dev/null"});
     std::vector<double> ours, magick;
     for (int i = 0; i < runs; ++i) {
         ours.push_back(timeOpen(file));
-        magick.push_back(runTool({"convert", file.string(), "ppm:/dev/null"}));
+        magick.push_back(runToolMilliseconds({"convert", file.string(), "ppm:/dev/null"}));
     }
     std::printf("  %-5s openPictureFile %8.1f ms   convert FILE ppm:/dev/null %8.1f ms   ratio %.2f x (goal: at most 1.0 x)\n",
                 file.extension().c_str() + 1, median(ours), median(magick), median(ours) / median(magick));
@@ -97,8 +77,8 @@ int main(int argc, char* argv[])
     fs::path folder = scratchFolder();
     const fs::path png = folder / "kleiber.png";
     const fs::path heic = folder / "kleiber.heic";
-    runTool({"convert", source, png.string()});
-    runTool({"heif-enc", "-q", "80", source, "-o", heic.string()});
+    runToolMilliseconds({"convert", source, png.string()});
+    runToolMilliseconds({"heif-enc", "-q", "80", source, "-o", heic.string()});
     std::printf("kleiber.jpg 6028 x 3391 as PNG (ImageMagick) and HEIC (heif-enc -q 80), %d interleaved runs, medians:\n",
                 runs);
     benchOne(png, runs);

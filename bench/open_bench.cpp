@@ -1,5 +1,6 @@
 // Opening a 20-megapixel JPEG through File > Open until the window has
-// painted it, against `djpeg -bmp` decoding the same file, in the same run.
+// painted it, against `djpeg -bmp` decoding the same file, in the same run;
+// then big photos read off the interface thread (BigPhotoOpen.h).
 // Prints medians and their ratio; it passes or fails nothing.
 #include <QAction>
 #include <QApplication>
@@ -11,6 +12,7 @@
 #include <sys/wait.h>
 #include <vector>
 
+#include "BigPhotoOpen.h"
 #include "ChildWin.h"
 #include "Main.h"
 
@@ -105,5 +107,6 @@ int main(int argc, char* argv[])
                 oursMedian / bmpMedian);
     std::printf("  djpeg -pnm                 %8.1f ms   ratio %.2f x (for comparison)\n", pnmMedian,
                 oursMedian / pnmMedian);
+    bigphotos::printBigPhotoFigures(std::min(runs, 3));
     return 0;
 }

@@ -1,5 +1,5 @@
 // Any bytes given to the HEIF reader either decode or are refused with a
-// picture::Error.
+// picture::Error, and so does the thumbnail they may store.
 #include <libheif/heif.h>
 
 #include <cstddef>
@@ -9,6 +9,7 @@
 #include "FuzzLimits.h"
 #include "picture/Error.h"
 #include "picture/HeifReader.h"
+#include "picture/ReaderInput.h"
 
 namespace {
 
@@ -35,6 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     try {
         picture::decodeHeif(std::span(data, size));
+    } catch (const picture::Error&) {
+    }
+    try {
+        picture::ReaderInput input(std::span(data, size));
+        picture::decodeHeifPreview(input);
     } catch (const picture::Error&) {
     }
     return 0;

@@ -235,6 +235,8 @@ Bitmap decodeImage(ReaderInput& input, Handle (*shown)(Handle primary))
     handle = shown(primaryImage(context));
     width = heif_image_handle_get_width(handle.get());
     height = heif_image_handle_get_height(handle.get());
+    // libheif has read every box; the decoding reads each tile's data.
+    input.countAgain();
     const bool alpha = heif_image_handle_has_alpha_channel(handle.get());
     DecodingOptions options(heif_decoding_options_alloc());
     if (!options.get())

@@ -83,6 +83,12 @@ bool InputFile::cancelled() const noexcept
     return control_ && control_->cancelled();
 }
 
+void InputFile::countAgain() noexcept
+{
+    if (control_)
+        control_->countAgain();
+}
+
 size_t InputFile::readOrThrow(std::span<uint8_t> into)
 {
     auto got = read(into);

@@ -37,6 +37,8 @@ public:
 
     // True once the read this file was opened under is cancelled.
     bool cancelled() const noexcept;
+    // Its read's progress counts again from 0 (ReadControl::countAgain).
+    void countAgain() noexcept;
 
     // read, throwing Error(OpenFailed) with the cannot-open message when the system fails.
     size_t readOrThrow(std::span<uint8_t> into);

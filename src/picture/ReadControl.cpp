@@ -30,6 +30,11 @@ void ReadControl::bytesArrived(size_t count) noexcept
     afterPiece(read_.fetch_add(count, std::memory_order_relaxed) + count);
 }
 
+void ReadControl::countAgain() noexcept
+{
+    read_.store(0, std::memory_order_relaxed);
+}
+
 ReadingUnder::ReadingUnder(ReadControl& control) noexcept : previous_(currentControl)
 {
     currentControl = &control;

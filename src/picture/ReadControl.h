@@ -33,6 +33,10 @@ public:
     // The reading side, called by InputFile on whichever thread reads.
     void fileOpened(uint64_t size) noexcept;
     void bytesArrived(size_t count) noexcept;
+    // Progress counts again from 0: a reader that looked through the whole
+    // file before it decodes (libheif reads every box first) counts what
+    // its decoding reads.
+    void countAgain() noexcept;
 
 protected:
     // Called on the reading thread after each piece of a file is read, with

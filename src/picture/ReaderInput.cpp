@@ -17,6 +17,12 @@ bool ReaderInput::cancelled() const noexcept
     return file_ && file_->cancelled();
 }
 
+void ReaderInput::countAgain() noexcept
+{
+    if (file_)
+        file_->countAgain();
+}
+
 size_t ReaderInput::read(std::span<uint8_t> into) noexcept
 {
     size_t got = 0;

@@ -30,6 +30,8 @@ public:
     // True once the read of the file is cancelled (ReadControl.h): it then
     // reads nothing more.
     bool cancelled() const noexcept;
+    // The file's read counts its progress again from 0 (ReadControl::countAgain).
+    void countAgain() noexcept;
 
 private:
     size_t readFile(std::span<uint8_t> into) noexcept;

@@ -3,6 +3,7 @@
 // through a slow input, a read that stops at once and gives nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <exception>
@@ -12,6 +13,7 @@
 #include <string>
 #include <thread>
 #include <variant>
+#include <vector>
 
 #include "TestPictures.h"
 #include "jpeg_oracle.h"
@@ -137,6 +139,8 @@ Outcome openOnWorker(const std::string& path, ReadControl& control)
     return outcome;
 }
 
+// The progress ends at the file's end, or near it: a HEIC's boxes, read
+// before its picture's data, and its thumbnail are not counted.
 TEST(ReadControl, AReadNotCancelledGivesThePlainOpensPictureAndReachesTheEnd)
 {
     for (const char* name : everyFormat) {
@@ -144,8 +148,36 @@ TEST(ReadControl, AReadNotCancelledGivesThePlainOpensPictureAndReachesTheEnd)
         const std::string path = Files::get().path(name);
         ReadControl control;
         EXPECT_TRUE(sameOutcome(openPlainly(path), openOnWorker(path, control)));
-        EXPECT_EQ(control.progress(), 1.0);
+        EXPECT_GT(control.progress(), 0.95);
     }
+}
+
+// The progress at each piece read.
+class Recorded : public ReadControl {
+public:
+    std::vector<double> seen;
+
+protected:
+    void afterPiece(uint64_t) noexcept override { seen.push_back(progress()); }
+};
+
+// libheif reads through every box before it decodes; the progress then
+// counts again and follows the tiles as they are read and decoded.
+TEST(ReadControl, AHeicGridsProgressFollowsItsTiles)
+{
+    testsupport::TemporaryFolder folder;
+    const std::string source = folder.file("noise.png");
+    picture::savePictureFile(source, noise(1536, 512));
+    const std::string grid = folder.file("grid.heic");
+    commandOutput(shellQuoted(PICTRIM_SOURCE_DIR "/tests/formats/make_grid_heic.py") + " " + shellQuoted(source) + " " +
+                  shellQuoted(grid) + " 90");
+    Recorded control;
+    EXPECT_TRUE(sameOutcome(openPlainly(grid), openOnWorker(grid, control)));
+    const auto restart = std::adjacent_find(control.seen.begin(), control.seen.end(), std::greater<>());
+    ASSERT_NE(restart, control.seen.end()) << "the progress never counted again";
+    const auto decoding = std::vector<double>(restart + 1, control.seen.end());
+    EXPECT_GE(std::count_if(decoding.begin(), decoding.end(), [](double p) { return p < 0.9; }), 2);
+    EXPECT_GT(control.progress(), 0.95);
 }
 
 // Files cut short in their pixels, and other errors on the way: the same
