@@ -12,8 +12,8 @@
 #include <functional>
 #include <vector>
 
-#include "ChildWin.h"
-#include "Main.h"
+#include "windows/ChildWin.h"
+#include "windows/Main.h"
 #include "picture/PixelBuffer.h"
 
 namespace {

@@ -19,8 +19,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "ChildWin.h"
-#include "Main.h"
+#include "windows/ChildWin.h"
+#include "windows/Main.h"
 #include "picture/Bitmap.h"
 
 namespace {

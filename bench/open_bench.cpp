@@ -11,8 +11,8 @@
 #include <sys/wait.h>
 #include <vector>
 
-#include "ChildWin.h"
-#include "Main.h"
+#include "windows/ChildWin.h"
+#include "windows/Main.h"
 
 extern char** environ;
 

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "ChildWin.h"
+#include "windows/ChildWin.h"
 #include "MedianTime.h"
-#include "Main.h"
+#include "windows/Main.h"
 #include "picture/BmpWriter.h"
 #include "picture/FileIo.h"
 #include "picture/JpegDecoder.h"

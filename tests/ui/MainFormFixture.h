@@ -6,9 +6,9 @@
 #include <QTest>
 #include <memory>
 
-#include "ChildWin.h"
+#include "windows/ChildWin.h"
 #include "FakeOutside.h"
-#include "Main.h"
+#include "windows/Main.h"
 #include "platform/Fonts.h"
 
 class MainFormFixture : public ::testing::Test {

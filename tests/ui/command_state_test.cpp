@@ -12,7 +12,7 @@
 #include <string>
 
 #include "DocumentFixture.h"
-#include "about.h"
+#include "windows/about.h"
 #include "platform/SpeedButton.h"
 
 namespace {

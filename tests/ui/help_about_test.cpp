@@ -10,7 +10,7 @@
 #include <QTimer>
 
 #include "MainFormFixture.h"
-#include "about.h"
+#include "windows/about.h"
 
 using HelpCommands = MainFormFixture;
 

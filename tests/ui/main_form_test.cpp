@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "MainFormFixture.h"
-#include "ScreenMenus.h"
+#include "windows/ScreenMenus.h"
 #include "platform/SpeedButton.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <set>
 
 #include "DocumentFixture.h"
-#include "FrameReadoutLabel.h"
-#include "ScreenMenus.h"
+#include "windows/FrameReadoutLabel.h"
+#include "windows/ScreenMenus.h"
 
 namespace {
 
