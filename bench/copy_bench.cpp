@@ -12,8 +12,8 @@
 #include <functional>
 #include <vector>
 
-#include "windows/ChildWin.h"
-#include "windows/Main.h"
+#include "windows/DocumentWindow.h"
+#include "windows/MainWindow.h"
 #include "picture/PixelBuffer.h"
 
 namespace {

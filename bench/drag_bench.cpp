@@ -19,8 +19,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "windows/ChildWin.h"
-#include "windows/Main.h"
+#include "windows/DocumentWindow.h"
+#include "windows/MainWindow.h"
 #include "picture/Bitmap.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <sys/wait.h>
 #include <vector>
 
-#include "windows/ChildWin.h"
-#include "windows/Main.h"
+#include "windows/DocumentWindow.h"
+#include "windows/MainWindow.h"
 
 extern char** environ;
 

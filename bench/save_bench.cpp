@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "windows/ChildWin.h"
+#include "windows/DocumentWindow.h"
 #include "MedianTime.h"
-#include "windows/Main.h"
+#include "windows/MainWindow.h"
 #include "picture/BmpWriter.h"
 #include "picture/FileIo.h"
 #include "picture/JpegDecoder.h"

@@ -2,7 +2,7 @@
 
 #include <QMdiArea>
 
-#include "ChildWin.h"
+#include "DocumentWindow.h"
 #include "picture/FrameReadout.h"
 
 FrameReadoutLabel::FrameReadoutLabel(QMdiArea* documents, QWidget* parent) : QLabel(parent), documents_(documents)

@@ -6,9 +6,9 @@
 #include <QTest>
 #include <memory>
 
-#include "windows/ChildWin.h"
+#include "windows/DocumentWindow.h"
 #include "FakeOutside.h"
-#include "windows/Main.h"
+#include "windows/MainWindow.h"
 #include "platform/Fonts.h"
 
 class MainFormFixture : public ::testing::Test {

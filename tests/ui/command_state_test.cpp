@@ -12,7 +12,7 @@
 #include <string>
 
 #include "DocumentFixture.h"
-#include "windows/about.h"
+#include "windows/AboutBox.h"
 #include "platform/SpeedButton.h"
 
 namespace {

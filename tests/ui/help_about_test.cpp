@@ -10,7 +10,7 @@
 #include <QTimer>
 
 #include "MainFormFixture.h"
-#include "windows/about.h"
+#include "windows/AboutBox.h"
 
 using HelpCommands = MainFormFixture;
 

@@ -1,4 +1,4 @@
-#include "Main.h"
+#include "MainWindow.h"
 
 #include <QAction>
 #include <QApplication>
@@ -16,10 +16,10 @@
 #include <array>
 #include <new>
 
-#include "ChildWin.h"
+#include "DocumentWindow.h"
 #include "FrameReadoutLabel.h"
 #include "ScreenMenus.h"
-#include "about.h"
+#include "AboutBox.h"
 #include "picture/Error.h"
 #include "picture/Names.h"
 #include "picture/Zoom.h"

@@ -9,8 +9,8 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include "Main.h"
-#include "about.h"
+#include "MainWindow.h"
+#include "AboutBox.h"
 #include "platform/Fonts.h"
 #include "platform/InstanceGuard.h"
 #include "platform/Outside.h"

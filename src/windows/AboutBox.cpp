@@ -1,4 +1,4 @@
-#include "about.h"
+#include "AboutBox.h"
 
 #include <QFrame>
 #include <QGuiApplication>

@@ -6,8 +6,8 @@
 // clipboard is never touched.
 #include <QFile>
 
-#include "ChildWin.h"
-#include "Main.h"
+#include "DocumentWindow.h"
+#include "MainWindow.h"
 #include "picture/Error.h"
 #include "picture/Names.h"
 #include "picture/PictureFiles.h"

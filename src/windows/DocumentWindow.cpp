@@ -1,4 +1,4 @@
-#include "ChildWin.h"
+#include "DocumentWindow.h"
 
 #include <QEvent>
 #include <QFile>

@@ -1,6 +1,6 @@
 // TMainForm: the selection frame presets and the zoom steps.
-#include "ChildWin.h"
-#include "Main.h"
+#include "DocumentWindow.h"
+#include "MainWindow.h"
 #include "picture/Zoom.h"
 
 namespace {

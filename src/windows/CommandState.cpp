@@ -5,8 +5,8 @@
 #include <QMdiArea>
 #include <QMenu>
 
-#include "ChildWin.h"
-#include "Main.h"
+#include "DocumentWindow.h"
+#include "MainWindow.h"
 #include "picture/Names.h"
 #include "picture/Zoom.h"
 #include "platform/SpeedButton.h"

@@ -5,8 +5,8 @@
 // over the target, so a failed save leaves the file on disk as it was.
 #include <QFile>
 
-#include "ChildWin.h"
-#include "Main.h"
+#include "DocumentWindow.h"
+#include "MainWindow.h"
 #include "picture/Names.h"
 #include "platform/DesktopWallpaper.h"
 

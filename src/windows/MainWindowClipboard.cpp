@@ -4,8 +4,8 @@
 #include <QImage>
 #include <optional>
 
-#include "ChildWin.h"
-#include "Main.h"
+#include "DocumentWindow.h"
+#include "MainWindow.h"
 #include "picture/Error.h"
 #include "platform/ClipboardImage.h"
 
