@@ -47,16 +47,16 @@ double timeDjpeg(const char* format, const char* path)
     return millisecondsSince(start);
 }
 
-double timeOpen(TMainForm& form, const QString& path, QString& chosen)
+double timeOpen(MainWindow& mainWindow, const QString& path, QString& chosen)
 {
     chosen = path;
     const Clock::time_point start = Clock::now();
-    form.FileOpenItem->trigger();
-    form.repaint();  // the visible part of the picture, painted
+    mainWindow.action(Command::Open)->trigger();
+    mainWindow.repaint();  // the visible part of the picture, painted
     const double elapsed = millisecondsSince(start);
 
-    TMDIChild* doc = form.ActiveMDIChild();
-    if (!doc || doc->Picture().empty()) {
+    DocumentWindow* doc = mainWindow.activeDocument();
+    if (!doc || doc->picture().empty()) {
         std::fprintf(stderr, "the picture did not open\n");
         std::exit(1);
     }
@@ -84,17 +84,17 @@ int main(int argc, char* argv[])
         .showError = [](QWidget*, const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); },
         .startDetached = [](const platform::ProcessLaunch&) {},
     };
-    TMainForm form(outside);
-    form.resize(1280, 1024);
-    form.show();
+    MainWindow mainWindow(outside);
+    mainWindow.resize(1280, 1024);
+    mainWindow.show();
     QCoreApplication::processEvents();
 
     const char* file = PICTRIM_TESTDATA "/photos/kleiber.jpg";
-    timeOpen(form, path, chosen);  // warm the file cache and the code
+    timeOpen(mainWindow, path, chosen);  // warm the file cache and the code
     timeDjpeg("-bmp", file);
     std::vector<double> ours, bmp, pnm;
     for (int i = 0; i < runs; ++i) {
-        ours.push_back(timeOpen(form, path, chosen));
+        ours.push_back(timeOpen(mainWindow, path, chosen));
         bmp.push_back(timeDjpeg("-bmp", file));
         pnm.push_back(timeDjpeg("-pnm", file));
     }

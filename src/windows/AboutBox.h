@@ -1,24 +1,17 @@
 #pragma once
-// TAboutBox: the modal box with the program's icon, name and version.
+// The modal box with the program's icon, name and version.
 #include <QDialog>
 
-class QFrame;
-class QLabel;
 class QPushButton;
 
-class TAboutBox : public QDialog {
+class AboutBox : public QDialog {
     Q_OBJECT
 public:
-    explicit TAboutBox(QWidget* parent = nullptr);
-
-    QFrame* Panel1 = nullptr;
-    QLabel* ProgramIcon = nullptr;
-    QLabel* ProductName = nullptr;
-    QLabel* Version = nullptr;
-    QLabel* Copyright = nullptr;
-    QLabel* Comments = nullptr;
-    QPushButton* OKButton = nullptr;
+    explicit AboutBox(QWidget* parent = nullptr);
 
 protected:
     void showEvent(QShowEvent* event) override;
+
+private:
+    QPushButton* okButton_ = nullptr;
 };

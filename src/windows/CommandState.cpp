@@ -1,74 +1,74 @@
-// TMainForm: the command state, which items and buttons are enabled and what
-// the zoom text shows, following the active document.
+#include "CommandState.h"
+
 #include <QAction>
 #include <QLabel>
-#include <QMdiArea>
-#include <QMenu>
 
-#include "DocumentWindow.h"
-#include "MainWindow.h"
 #include "picture/Names.h"
 #include "picture/Zoom.h"
-#include "platform/SpeedButton.h"
 
-// The command states are recomputed when the main window first becomes
-// active and whenever a document is opened, activated or closed. The main
-// window getting the focus back from a file dialog or a message box changes
-// no form, so what a command set (Save As enabling the wallpaper items)
-// stays until the next real change.
-void TMainForm::followActiveForm()
+void CommandState::follow(Follows rule, QAction* item)
 {
-    const ActiveForm now{MDIClient->currentSubWindow(), MDIChildCount()};
-    if (activeForm_ && activeForm_->document == now.document && activeForm_->documents == now.documents)
+    items_.emplace(rule, item);
+}
+
+void CommandState::enable(Follows rule, bool enabled)
+{
+    const auto [first, last] = items_.equal_range(rule);
+    for (auto it = first; it != last; ++it)
+        it->second->setEnabled(enabled);
+}
+
+void CommandState::activeFormIs(int documents, DocumentWindow* active)
+{
+    if (activeForm_ && activeForm_->document == active && activeForm_->documents == documents)
         return;
-    activeForm_ = now;
-    UpdateMenuItems();
+    activeForm_ = ActiveForm{active, documents};
+    applyRules(documents, active);
 }
 
 // Without a document only the commands that need one are turned off; the
 // area, view, special copy and wallpaper items and the zoom text keep what
 // they showed.
-void TMainForm::UpdateMenuItems()
+void CommandState::applyRules(int documents, const DocumentWindow* active)
 {
-    const bool open = MDIChildCount() > 0;
-    for (QAction* item : {FileCloseItem, FileSaveItem, FileSaveAsItem, CutItem, CopyItem})
-        item->setEnabled(open);
-    SaveBtn->setEnabled(open);
-    CopyBtn->setEnabled(open);
-    WindowArrangeItem->setEnabled(open);
-    WindowMinimizeItem->setEnabled(open);
-    TMDIChild* doc = ActiveMDIChild();
-    if (!open || !doc)
+    savedAsSinceFormChange_ = false;
+    enable(Follows::OpenDocuments, documents > 0);
+    if (documents == 0 || !active)
         return;
-
-    for (QAction* item : {A640, A800, A1024, A1152, A1280, B320, B400, B512, B576, B640})
-        item->setEnabled(true);
-    for (platform::SpeedButton* button : {SpeedButton1, SpeedButton2, SpeedButton3, SpeedButton4, SpeedButton5})
-        button->setEnabled(true);
-    mLarge->setEnabled(true);
-    mSmall->setEnabled(true);
-    mSCopy->menuAction()->setEnabled(true);
-
-    if (picture::zoomIndicator(doc->Zoom()))
-        ShowZoomIndicator(doc->Zoom());
-    else
-        StaticText1->clear();  // a window that never got a picture: both steps stay offered
-
-    setWallpaperItems(picture::IsBitmapName(doc->windowTitle().toStdString()));
+    enable(Follows::ActiveDocument, true);
+    if (picture::zoomIndicator(active->zoom())) {
+        showZoom(active->zoom());
+    } else {  // a window that never got a picture: both steps stay offered
+        zoomText_->clear();
+        enable(Follows::Enlarging, true);
+        enable(Follows::Reducing, true);
+    }
+    enable(Follows::Wallpaper, offersWallpaper(*active));
 }
 
-void TMainForm::ShowZoomIndicator(int zoom)
+void CommandState::showZoom(int32_t zoom)
 {
     const auto indicator = picture::zoomIndicator(zoom);
     if (!indicator)
         return;
-    StaticText1->setText(QString::fromLatin1(indicator->text.data(), qsizetype(indicator->text.size())));
-    mLarge->setEnabled(indicator->enlargeEnabled);
-    mSmall->setEnabled(indicator->reduceEnabled);
+    zoomText_->setText(QString::fromLatin1(indicator->text.data(), qsizetype(indicator->text.size())));
+    enable(Follows::Enlarging, indicator->enlargeEnabled);
+    enable(Follows::Reducing, indicator->reduceEnabled);
 }
 
-void TMainForm::setWallpaperItems(bool enabled)
+void CommandState::savedAs(const DocumentWindow& active)
 {
-    mWP->setEnabled(enabled);
-    mTile->setEnabled(enabled);
+    savedAsSinceFormChange_ = true;
+    enable(Follows::Wallpaper, offersWallpaper(active));
+}
+
+// A document is offered as the wallpaper when its file is a bitmap, and,
+// whatever its format, when Save As has just written it, until the active
+// form changes.
+bool CommandState::offersWallpaper(const DocumentWindow& active) const
+{
+    if (savedAsSinceFormChange_)
+        return true;
+    const std::optional<std::string> path = active.path();
+    return path && picture::IsBitmapName(*path);
 }

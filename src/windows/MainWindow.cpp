@@ -13,16 +13,15 @@
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <array>
+#include <algorithm>
 #include <new>
 
+#include "AboutBox.h"
 #include "DocumentWindow.h"
 #include "FrameReadoutLabel.h"
 #include "ScreenMenus.h"
-#include "AboutBox.h"
 #include "picture/Error.h"
 #include "picture/Names.h"
-#include "picture/Zoom.h"
 #include "platform/ErrorBox.h"
 #include "platform/Fonts.h"
 #include "platform/SpeedButton.h"
@@ -46,40 +45,16 @@ QString text(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-enum class Shown { Enabled, Disabled, Hidden };
-
-QAction* addItem(QMenu* menu, const char* caption, const char* hint = "", Shown shown = Shown::Enabled)
+// "W*H(&n)" for the n-th preset of a menu, numbered from 1.
+QString presetCaption(picture::FramePreset preset, int n)
 {
-    QAction* action = menu->addAction(text(caption));
-    action->setStatusTip(text(hint));
+    return QStringLiteral("%1*%2(&%3)").arg(preset.width).arg(preset.height).arg(n);
+}
+
+void makeShown(QAction* action, Shown shown)
+{
     action->setEnabled(shown == Shown::Enabled);
     action->setVisible(shown != Shown::Hidden);
-    return action;
-}
-
-QMenu* addMenu(QMenuBar* bar, const char* caption, const char* hint = "")
-{
-    QMenu* menu = bar->addMenu(text(caption));
-    menu->menuAction()->setStatusTip(text(hint));
-    return menu;
-}
-
-QMenu* addSubmenu(QMenu* parent, const char* caption, bool enabled = true)
-{
-    QMenu* menu = parent->addMenu(text(caption));
-    menu->menuAction()->setEnabled(enabled);
-    return menu;
-}
-
-// "W*H(&n)" for each preset, numbered from 1; disabled until a document is active.
-template <size_t N>
-void addPresetItems(QMenu* menu, const std::array<picture::FramePreset, N>& presets,
-                    const std::array<QAction**, N>& items)
-{
-    for (size_t i = 0; i < N; ++i) {
-        *items[i] = menu->addAction(QStringLiteral("%1*%2(&%3)").arg(presets[i].width).arg(presets[i].height).arg(i + 1));
-        (*items[i])->setEnabled(false);
-    }
 }
 
 // The substituted Gothic is wider than the one the toolbar was laid out
@@ -114,8 +89,8 @@ QString documentEntryCaption(int number, const QString& name)
 
 using namespace platform;
 
-TMainForm::TMainForm(Outside outside, QWidget* parent)
-    : QMainWindow(parent), outside_(std::move(outside)), MDIClient(new QMdiArea)
+MainWindow::MainWindow(Outside outside, QWidget* parent)
+    : QMainWindow(parent), outside_(std::move(outside)), documentArea_(new QMdiArea)
 {
     Q_INIT_RESOURCE(pictrim);  // the glyphs and the icon live in a static library
     setWindowTitle(QStringLiteral("Pictrim"));
@@ -124,198 +99,219 @@ TMainForm::TMainForm(Outside outside, QWidget* parent)
     formFont.setPixelSize(formFontPixels);
     setFont(formFont);
 
-    OpenDialog.mode = FileDialog::Mode::Open;
-    OpenDialog.filters = parseDialogFilter(text(openFilter));
-    OpenDialog.FilterIndex = allWallpapersFilterIndex;
-    SaveDialog.mode = FileDialog::Mode::Save;
-    SaveDialog.filters = parseDialogFilter(text(saveFilter));
-    SaveDialog.FilterIndex = picture::bitmapFilterIndex;
+    openDialog_.mode = FileDialog::Mode::Open;
+    openDialog_.filters = parseDialogFilter(text(openFilter));
+    openDialog_.FilterIndex = allWallpapersFilterIndex;
+    saveDialog_.mode = FileDialog::Mode::Save;
+    saveDialog_.filters = parseDialogFilter(text(saveFilter));
+    saveDialog_.FilterIndex = picture::bitmapFilterIndex;
 
     buildMenus();
-    buildSpeedPanel();
+    buildToolbar();
 
-    MDIClient->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    MDIClient->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    documentArea_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    documentArea_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     auto* client = new QWidget;
     auto* layout = new QVBoxLayout(client);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(SpeedPanel);
-    layout->addWidget(MDIClient, 1);
+    layout->addWidget(toolbar_);
+    layout->addWidget(documentArea_, 1);
     setCentralWidget(client);
 
-    StatusBar = statusBar();
-    StatusBar->setFixedHeight(19);
-    StatusBar->addPermanentWidget(new FrameReadoutLabel(MDIClient));
+    statusBar()->setFixedHeight(19);
+    statusBar()->addPermanentWidget(new FrameReadoutLabel(documentArea_));
 
     // The command states follow the active document from here on.
-    connect(MDIClient, &QMdiArea::subWindowActivated, this, &TMainForm::followActiveForm);
+    connect(documentArea_, &QMdiArea::subWindowActivated, this, &MainWindow::followActiveForm);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         resize(screen->availableSize() * 3 / 4);
 }
 
-TMainForm::~TMainForm()
-{
-    FormDestroy();
-}
-
-void TMainForm::FormDestroy()
+MainWindow::~MainWindow()
 {
     // No command-state update may run against a window being torn down.
-    disconnect(MDIClient, nullptr, this, nullptr);
+    disconnect(documentArea_, nullptr, this, nullptr);
 }
 
-void TMainForm::buildMenus()
+// --- the menus ------------------------------------------------------------------
+
+void MainWindow::buildMenus()
 {
-    MainMenu1 = menuBar();
+    for (const MenuRow& row : menuTable())
+        if (!row.parent)
+            makeMenu(row);
+    for (const CommandRow& row : commandTable())
+        addCommandItem(row);
+    for (const MenuRow& row : menuTable())
+        addPresetItems(menuOrNew(row.menu), row.presets);
 
-    File1 = addMenu(MainMenu1, "ﾌｧｲﾙ(&F)", "ﾌｧｲﾙ操作に関するｺﾏﾝﾄﾞ");
-    FileNewItem = addItem(File1, "新規作成(&N)", "新規ﾌｧｲﾙの作成", Shown::Hidden);
-    FileOpenItem = addItem(File1, "開く(&O)", "既存のﾌｧｲﾙを開く");
-    FileCloseItem = addItem(File1, "閉じる(&C)", "ﾌｧｲﾙを閉じる");
-    FileSaveItem = addItem(File1, "上書き保存(&S)", "ﾌｧｲﾙを保存する");
-    FileSaveAsItem = addItem(File1, "名前を付けて保存(&A)...", "ﾌｧｲﾙに別の名前を付けて保存");
-    N1 = File1->addSeparator();
-    mWP = addItem(File1, "壁紙に設定：中央(&W)", "", Shown::Disabled);
-    mTile = addItem(File1, "壁紙に設定：タイル(&T)", "", Shown::Disabled);
-    N2 = File1->addSeparator();
-    FileExitItem = addItem(File1, "終了(&X)", "ｱﾌﾟﾘｹｰｼｮﾝの終了");
-
-    Edit1 = addMenu(MainMenu1, "編集(&E)");
-    CutItem = addItem(Edit1, "切り取り(&T)", "ｸﾘｯﾌﾟﾎﾞｰﾄﾞへ切り取り", Shown::Hidden);
-    CopyItem = addItem(Edit1, "ｺﾋﾟｰ(&C)", "ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ", Shown::Disabled);
-    mSCopy = addSubmenu(Edit1, "特殊ｺﾋﾟｰ(&S)", false);
-    mS1 = addItem(mSCopy, "横縦比４：３用画像を５：４用にコピー");
-    mS2 = addItem(mSCopy, "横縦比５：４用画像を４：３用にコピー");
-    mS2->setVisible(false);
-    PasteItem = addItem(Edit1, "貼り付け(&P)", "ｸﾘｯﾌﾟﾎﾞｰﾄﾞから貼り付け");
-
-    Show1 = addMenu(MainMenu1, "表示(&V)");
-    mLarge = addItem(Show1, "拡大(&L)", "", Shown::Disabled);
-    mSmall = addItem(Show1, "縮小(&S)", "", Shown::Disabled);
-
-    Area = addMenu(MainMenu1, "範囲指定(&A)");
-    mFullScreen = addSubmenu(Area, "全画面ｻｲｽﾞ(&F)");
-    addPresetItems(mFullScreen, picture::fullScreenPresets, {&A640, &A800, &A1024, &A1152, &A1280});
-    mHalf = addSubmenu(Area, "画面２分割ｻｲｽﾞ(&H)");
-    addPresetItems(mHalf, picture::halfScreenPresets, {&B320, &B400, &B512, &B576, &B640});
-    ScreenAreas = new ScreenMenus(Area, A640, [this](picture::FramePreset size) {
+    // The screen menus' items come and go with the monitors; they take the
+    // state of the other Area items from this one.
+    auto* areaState = new QAction(this);
+    areaState->setEnabled(false);
+    commandState_.follow(Follows::ActiveDocument, areaState);
+    screenMenus_ = new ScreenMenus(menu(Menu::Area), areaState, [this](picture::FramePreset size) {
         runGuarded([=, this] { placePreset(size); });
     });
-
-    Window1 = addMenu(MainMenu1, "ｳｨﾝﾄﾞｳ(&W)", "ｳｨﾝﾄﾞｳ操作に関するｺﾏﾝﾄﾞ");
-    FitSize = addItem(Window1, "画像の大きさに合わせる", "", Shown::Hidden);
-    WindowCascadeItem = addItem(Window1, "重ねて表示(&C)", "ｳｨﾝﾄﾞｳを重なりあうように並べ直す", Shown::Hidden);
-    WindowTileItem = addItem(Window1, "並べて表示(&T)", "ｳｨﾝﾄﾞｳを重ならないように並べ直す", Shown::Hidden);
-    WindowArrangeItem = addItem(Window1, "ｱｲｺﾝの整列(&A)", "ｱｲｺﾝをｳｨﾝﾄﾞｳの下に並べ直す", Shown::Disabled);
-    WindowMinimizeItem =
-        addItem(Window1, "すべてをｱｲｺﾝ化(&M)", "すべてのｳｨﾝﾄﾞｳをｱｲｺﾝ状態にする", Shown::Disabled);
-    connect(Window1, &QMenu::aboutToShow, this, &TMainForm::listDocumentsInWindowMenu);
-
-    Help1 = addMenu(MainMenu1, "ﾍﾙﾌﾟ(&H)", "ﾄﾋﾟｯｸの検索");
-    mManual = addItem(Help1, "使用方法(&H)");
-    mPictrim = addItem(Help1, "Pictrimについて(&K)");
-    HelpAboutItem = addItem(Help1, "ﾊﾞｰｼﾞｮﾝ情報(&A)");
+    connect(menu(Menu::Window), &QMenu::aboutToShow, this, &MainWindow::listDocumentsInWindowMenu);
 
     // A highlighted menu title shows its hint like a highlighted item does;
     // the pointer leaving the bar with no menu open takes it away again.
-    connect(MainMenu1, &QMenuBar::hovered, this, [this](QAction* title) { AppHint(title->statusTip()); });
-    MainMenu1->installEventFilter(this);
-
-    wire(FileNewItem, &TMainForm::FileNewItemClick);
-    wire(FileOpenItem, &TMainForm::FileOpenItemClick);
-    wire(FileCloseItem, &TMainForm::FileCloseItemClick);
-    wire(FileSaveItem, &TMainForm::FileSaveItemClick);
-    wire(FileSaveAsItem, &TMainForm::FileSaveAsItemClick);
-    wire(mWP, &TMainForm::mWPClick);
-    wire(mTile, &TMainForm::mTileClick);
-    wire(FileExitItem, &TMainForm::FileExitItemClick);
-    wire(CutItem, &TMainForm::CutItemClick);
-    wire(CopyItem, &TMainForm::CopyItemClick);
-    wire(mS1, &TMainForm::mS1Click);
-    wire(mS2, &TMainForm::mS2Click);
-    wire(PasteItem, &TMainForm::PasteItemClick);
-    wire(mLarge, &TMainForm::mLargeClick);
-    wire(mSmall, &TMainForm::mSmallClick);
-    wire(A640, &TMainForm::A640Click);
-    wire(A800, &TMainForm::A800Click);
-    wire(A1024, &TMainForm::A1024Click);
-    wire(A1152, &TMainForm::A1152Click);
-    wire(A1280, &TMainForm::A1280Click);
-    wire(B320, &TMainForm::B320Click);
-    wire(B400, &TMainForm::B400Click);
-    wire(B512, &TMainForm::B512Click);
-    wire(B576, &TMainForm::B576Click);
-    wire(B640, &TMainForm::B640Click);
-    wire(FitSize, &TMainForm::FitSizeClick);
-    wire(WindowCascadeItem, &TMainForm::WindowCascadeItemClick);
-    wire(WindowTileItem, &TMainForm::WindowTileItemClick);
-    wire(WindowArrangeItem, &TMainForm::WindowArrangeItemClick);
-    wire(WindowMinimizeItem, &TMainForm::WindowMinimizeItemClick);
-    wire(mManual, &TMainForm::mManualClick);
-    wire(mPictrim, &TMainForm::mPictrimClick);
-    wire(HelpAboutItem, &TMainForm::HelpAboutItemClick);
+    connect(menuBar(), &QMenuBar::hovered, this, [this](QAction* title) { showHint(title->statusTip()); });
+    menuBar()->installEventFilter(this);
 }
 
-void TMainForm::buildSpeedPanel()
+// A menu at the end of the bar, or of its parent.
+QMenu* MainWindow::makeMenu(const MenuRow& row)
 {
-    SpeedPanel = new QWidget;
-    SpeedPanel->setFixedHeight(30);
+    QMenu* made =
+        row.parent ? menuOrNew(*row.parent)->addMenu(text(row.caption)) : menuBar()->addMenu(text(row.caption));
+    made->menuAction()->setStatusTip(text(row.hint));
+    makeShown(made->menuAction(), row.shown);
+    commandState_.follow(row.follows, made->menuAction());
+    menus_[row.menu] = made;
+    return made;
+}
 
-    auto commandButton = [this](QAction* command, QRect place, const char* tip, const char* glyphName) {
-        auto* button = new SpeedButton(SpeedPanel, command);
-        button->setGeometry(place);
-        button->setToolTip(text(tip));
-        button->setGlyph(glyph(glyphName));
-        return button;
-    };
-    OpenBtn = commandButton(FileOpenItem, {7, 2, 25, 25}, "開く", "open");
-    SaveBtn = commandButton(FileSaveItem, {31, 2, 25, 25}, "上書き保存", "save");
-    CopyBtn = commandButton(CopyItem, {64, 2, 25, 25}, "ｺﾋﾟｰ", "copy");
-    PasteBtn = commandButton(PasteItem, {88, 2, 25, 25}, "貼り付け", "paste");
-    ExitBtn = commandButton(FileExitItem, {120, 2, 25, 25}, "終了", "exit");
-    SaveBtn->setEnabled(false);  // until the first command-state update sets it with its menu item
+QMenu* MainWindow::menuOrNew(Menu id)
+{
+    if (QMenu* made = menu(id))
+        return made;
+    const auto rows = menuTable();
+    return makeMenu(*std::ranges::find(rows, id, &MenuRow::menu));
+}
 
-    Label1 = new QLabel(QStringLiteral("ZOOM"), SpeedPanel);
-    Label1->setGeometry(152, 8, 32, 12);
-    fitTextToWidth(Label1);
+void MainWindow::addCommandItem(const CommandRow& row)
+{
+    QMenu* in = menuOrNew(row.menu);
+    if (row.lineAbove)
+        in->addSeparator();
+    QAction* item = in->addAction(text(row.caption));
+    item->setStatusTip(text(row.hint));
+    makeShown(item, row.shown);
+    connect(item, &QAction::triggered, this, [this, command = row.command] { runCommand(command); });
+    commandState_.follow(row.follows, item);
+    commands_[row.command] = {&row, item};
+}
 
-    StaticText1 = new QLabel(SpeedPanel);
-    StaticText1->setGeometry(188, 7, 37, 15);
-    StaticText1->setAlignment(Qt::AlignCenter);
-    StaticText1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+// An item for each preset, numbered from 1; they wait for a document.
+void MainWindow::addPresetItems(QMenu* in, std::span<const picture::FramePreset> presets)
+{
+    int n = 0;
+    for (const picture::FramePreset& preset : presets) {
+        QAction* item = in->addAction(presetCaption(preset, ++n));
+        item->setEnabled(false);
+        connect(item, &QAction::triggered, this, [this, preset] { runGuarded([=, this] { placePreset(preset); }); });
+        commandState_.follow(Follows::ActiveDocument, item);
+        presetItems_.push_back({preset, item});
+    }
+}
 
-    UpDown1 = new UpDown(SpeedPanel);
-    UpDown1->setGeometry(224, 2, 17, 25);
-    UpDown1->Min = 0;
-    UpDown1->Max = 10000;
-    UpDown1->Position = 5000;
-    connect(UpDown1, &UpDown::Click, this,
-            [this](UpDown::Button button) { runGuarded([&] { UpDown1Click(button); }); });
+QAction* MainWindow::action(Command command) const
+{
+    const auto found = commands_.find(command);
+    return found == commands_.end() ? nullptr : found->second.item;
+}
 
+QMenu* MainWindow::menu(Menu id) const
+{
+    const auto found = menus_.find(id);
+    return found == menus_.end() ? nullptr : found->second;
+}
+
+QAction* MainWindow::presetItem(picture::FramePreset size) const
+{
+    const auto found = std::ranges::find_if(presetItems_, [size](const PresetEntry& entry) {
+        return entry.size.width == size.width && entry.size.height == size.height;
+    });
+    return found == presetItems_.end() ? nullptr : found->item;
+}
+
+// --- the toolbar ------------------------------------------------------------------
+
+void MainWindow::buildToolbar()
+{
+    toolbar_ = new QWidget;
+    toolbar_->setFixedHeight(30);
+    addCommandButtons();
+    addZoomControls();
+    addPresetButtons();
+}
+
+// Made left to right. A button whose command waits for a document starts
+// disabled; the first command-state update sets it with its item.
+void MainWindow::addCommandButtons()
+{
+    std::vector<const CommandRow*> rows;
+    for (const CommandRow& row : commandTable())
+        if (row.button)
+            rows.push_back(&row);
+    std::ranges::sort(rows, {}, [](const CommandRow* row) { return row->button->place.x(); });
+    for (const CommandRow* row : rows) {
+        auto* button = new SpeedButton(toolbar_, action(row->command));
+        button->setGeometry(row->button->place);
+        button->setToolTip(text(row->button->tip));
+        button->setGlyph(glyph(row->button->glyph));
+        if (row->follows != Follows::Nothing)
+            button->setEnabled(false);
+        toolbarButtons_[row->command] = button;
+    }
+}
+
+void MainWindow::addZoomControls()
+{
+    auto* caption = new QLabel(QStringLiteral("ZOOM"), toolbar_);
+    caption->setGeometry(152, 8, 32, 12);
+    fitTextToWidth(caption);
+
+    zoomText_ = new QLabel(toolbar_);
+    zoomText_->setGeometry(188, 7, 37, 15);
+    zoomText_->setAlignment(Qt::AlignCenter);
+    zoomText_->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    commandState_.showZoomIn(zoomText_);
+
+    zoomSteps_ = new UpDown(toolbar_);
+    zoomSteps_->setGeometry(224, 2, 17, 25);
+    zoomSteps_->Min = 0;
+    zoomSteps_->Max = 10000;
+    zoomSteps_->Position = 5000;
+    connect(zoomSteps_, &UpDown::Click, this, [this](UpDown::Button button) {
+        runGuarded([=, this] {
+            stepZoom(button == UpDown::Button::Next ? picture::ZoomDirection::Enlarge : picture::ZoomDirection::Reduce);
+        });
+    });
+}
+
+void MainWindow::addPresetButtons()
+{
     QFont presetFont(text(fontname::msPGothic));
     presetFont.setPixelSize(presetCaptionPixels);
-    auto presetButton = [&](QAction* command, QRect place, const char* caption) {
-        auto* button = new SpeedButton(SpeedPanel, command);
-        button->setGeometry(place);
-        button->setText(QString::fromLatin1(caption));
+    for (const PresetButtonRow& row : presetButtonTable()) {
+        auto* button = new SpeedButton(toolbar_, presetItem(picture::fullScreenPresets[row.preset]));
+        button->setGeometry(row.place);
+        button->setText(QString::fromLatin1(row.caption));
         button->setFont(presetFont);
-        return button;
-    };
-    SpeedButton1 = presetButton(A640, {248, 2, 25, 25}, "640");
-    SpeedButton2 = presetButton(A800, {272, 2, 25, 25}, "800");
-    SpeedButton3 = presetButton(A1024, {296, 2, 29, 25}, "1024");
-    SpeedButton4 = presetButton(A1152, {324, 2, 29, 25}, "1152");
-    SpeedButton5 = presetButton(A1280, {352, 2, 29, 25}, "1200");
+        presetButtons_ << button;
+    }
 }
 
-void TMainForm::wire(QAction* action, void (TMainForm::*handler)())
+SpeedButton* MainWindow::toolbarButton(Command command) const
 {
-    connect(action, &QAction::triggered, this, [this, handler] { runGuarded([this, handler] { (this->*handler)(); }); });
+    const auto found = toolbarButtons_.find(command);
+    return found == toolbarButtons_.end() ? nullptr : found->second;
 }
 
-void TMainForm::runGuarded(const std::function<void()>& command)
+// --- running commands -----------------------------------------------------------
+
+void MainWindow::runCommand(Command command)
+{
+    const CommandRow& row = *commands_.at(command).row;
+    runGuarded([&] { (this->*row.handler)(); });
+}
+
+void MainWindow::runGuarded(const std::function<void()>& command)
 {
     std::string message;
     try {
@@ -335,10 +331,10 @@ void TMainForm::runGuarded(const std::function<void()>& command)
 
 // Hints reach the main window as status tips: from a highlighted menu item
 // or title, or from the control under the mouse (the picture view).
-bool TMainForm::event(QEvent* event)
+bool MainWindow::event(QEvent* event)
 {
     if (event->type() == QEvent::StatusTip) {
-        AppHint(static_cast<QStatusTipEvent*>(event)->tip());
+        showHint(static_cast<QStatusTipEvent*>(event)->tip());
         return true;
     }
     return QMainWindow::event(event);
@@ -348,137 +344,149 @@ bool TMainForm::event(QEvent* event)
 // opened from the bar (which lets the pointer go before the menu shows, so
 // this is looked at once the event is handled) or another control has put
 // its own hint there meanwhile.
-bool TMainForm::eventFilter(QObject* watched, QEvent* event)
+bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == MainMenu1 && event->type() == QEvent::Leave)
-        QTimer::singleShot(0, this, [this, shown = StatusBar->currentMessage()] {
-            if (!QApplication::activePopupWidget() && StatusBar->currentMessage() == shown)
-                AppHint(QString());
+    if (watched == menuBar() && event->type() == QEvent::Leave)
+        QTimer::singleShot(0, this, [this, shown = statusBar()->currentMessage()] {
+            if (!QApplication::activePopupWidget() && statusBar()->currentMessage() == shown)
+                showHint(QString());
         });
     return QMainWindow::eventFilter(watched, event);
 }
 
-void TMainForm::AppHint(const QString& hint)
+void MainWindow::showHint(const QString& hint)
 {
-    StatusBar->showMessage(hint);
+    statusBar()->showMessage(hint);
 }
 
-void TMainForm::changeEvent(QEvent* event)
+void MainWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::ActivationChange && isActiveWindow())
         followActiveForm();
 }
 
+void MainWindow::followActiveForm()
+{
+    commandState_.activeFormIs(documentCount(), activeDocument());
+}
+
+void MainWindow::applyCommandRules()
+{
+    commandState_.applyRules(documentCount(), activeDocument());
+}
+
 // --- documents ----------------------------------------------------------------
 
-TMDIChild* TMainForm::ActiveMDIChild() const
+DocumentWindow* MainWindow::activeDocument() const
 {
-    return qobject_cast<TMDIChild*>(MDIClient->currentSubWindow());
+    return qobject_cast<DocumentWindow*>(documentArea_->currentSubWindow());
 }
 
-int TMainForm::MDIChildCount() const
+int MainWindow::documentCount() const
 {
-    return int(MDIChildren().size());
+    return int(documents().size());
 }
 
-QList<TMDIChild*> TMainForm::MDIChildren() const
+QList<DocumentWindow*> MainWindow::documents() const
 {
-    QList<TMDIChild*> documents;
-    const QList<QMdiSubWindow*> history = MDIClient->subWindowList(QMdiArea::ActivationHistoryOrder);
+    QList<DocumentWindow*> open;
+    const QList<QMdiSubWindow*> history = documentArea_->subWindowList(QMdiArea::ActivationHistoryOrder);
     for (auto it = history.rbegin(); it != history.rend(); ++it) {
-        if (auto* doc = qobject_cast<TMDIChild*>(*it))
-            documents << doc;
+        if (auto* doc = qobject_cast<DocumentWindow*>(*it))
+            open << doc;
     }
-    return documents;
+    return open;
 }
 
-void TMainForm::NewChild(const QString& name)
+DocumentWindow* MainWindow::addDocument(std::optional<QString> file, const QString& untitledCaption)
 {
-    const QList<QMdiSubWindow*> earlier = MDIClient->subWindowList(QMdiArea::CreationOrder);
-    auto* doc = new TMDIChild;
-    MDIClient->addSubWindow(doc);
-    doc->setWindowTitle(name);
+    const QList<QMdiSubWindow*> earlier = documentArea_->subWindowList(QMdiArea::CreationOrder);
+    auto* doc = new DocumentWindow(std::move(file), untitledCaption);
+    documentArea_->addSubWindow(doc);
     doc->show();
     doc->move(cascadePlace(earlier.isEmpty() ? nullptr : earlier.last(), doc));
-    MDIClient->setActiveSubWindow(doc);
+    documentArea_->setActiveSubWindow(doc);
+    return doc;
 }
 
 // Each new document goes down and right of the last one by the height of its
 // title bar (where its client area starts), and back to the top left when
 // it would reach past the area.
-QPoint TMainForm::cascadePlace(const QMdiSubWindow* last, const QMdiSubWindow* next) const
+QPoint MainWindow::cascadePlace(const QMdiSubWindow* last, const QMdiSubWindow* next) const
 {
     if (!last)
         return {0, 0};
     const int step = next->widget()->y();
     const QRect place(last->pos() + QPoint(step, step), next->size());
-    if (!MDIClient->viewport()->rect().contains(place))
+    if (!documentArea_->viewport()->rect().contains(place))
         return {0, 0};
     return place.topLeft();
 }
 
-void TMainForm::listDocumentsInWindowMenu()
+void MainWindow::listDocumentsInWindowMenu()
 {
+    QMenu* windowMenu = menu(Menu::Window);
     for (QAction* entry : std::as_const(documentEntries_))
-        Window1->removeAction(entry);
+        windowMenu->removeAction(entry);
     qDeleteAll(documentEntries_);
     documentEntries_.clear();
 
-    const QList<QMdiSubWindow*> windows = MDIClient->subWindowList(QMdiArea::CreationOrder);
+    const QList<QMdiSubWindow*> windows = documentArea_->subWindowList(QMdiArea::CreationOrder);
     if (windows.isEmpty())
         return;
-    documentEntries_ << Window1->addSeparator();
+    documentEntries_ << windowMenu->addSeparator();
     int number = 0;
     for (QMdiSubWindow* window : windows) {
-        QAction* entry = Window1->addAction(documentEntryCaption(++number, window->windowTitle()));
+        QAction* entry = windowMenu->addAction(documentEntryCaption(++number, window->windowTitle()));
         entry->setCheckable(true);
-        entry->setChecked(window == MDIClient->currentSubWindow());
+        entry->setChecked(window == documentArea_->currentSubWindow());
         connect(entry, &QAction::triggered, this, [this, target = QPointer<QMdiSubWindow>(window)] {
             if (target)
-                MDIClient->setActiveSubWindow(target);
+                documentArea_->setActiveSubWindow(target);
         });
         documentEntries_ << entry;
     }
 }
 
-// --- window commands, start-up and opening -------------------------------------
+// --- files and windows ---------------------------------------------------------
 
-void TMainForm::FileNewItemClick()
+// A document with no file, numbered from the documents open.
+void MainWindow::newDocument()
 {
-    NewChild(QStringLiteral("NONAME%1").arg(MDIChildCount() + 1));
+    addDocument(std::nullopt, QStringLiteral("NONAME%1").arg(documentCount() + 1));
 }
 
-void TMainForm::FileCloseItemClick()
+void MainWindow::closeActive()
 {
-    if (TMDIChild* doc = ActiveMDIChild())
+    if (DocumentWindow* doc = activeDocument())
         doc->close();
 }
 
-void TMainForm::FileExitItemClick()
+void MainWindow::exitProgram()
 {
     close();
 }
 
-void TMainForm::WindowCascadeItemClick()
+void MainWindow::cascade()
 {
-    MDIClient->cascadeSubWindows();
+    documentArea_->cascadeSubWindows();
 }
 
-void TMainForm::WindowTileItemClick()
+void MainWindow::tile()
 {
-    MDIClient->tileSubWindows();
+    documentArea_->tileSubWindows();
 }
 
 // Lines the minimised documents up along the bottom of the client area,
 // left to right, starting a new row above when one is full.
-void TMainForm::WindowArrangeItemClick()
+void MainWindow::arrangeIcons()
 {
-    const QSize area = MDIClient->viewport()->size();
+    const QSize area = documentArea_->viewport()->size();
     int x = 0;
     int bottom = area.height();
     int rowHeight = 0;
-    for (QMdiSubWindow* window : MDIClient->subWindowList(QMdiArea::CreationOrder)) {
+    for (QMdiSubWindow* window : documentArea_->subWindowList(QMdiArea::CreationOrder)) {
         if (!window->isMinimized())
             continue;
         const QSize size = window->size();
@@ -494,30 +502,30 @@ void TMainForm::WindowArrangeItemClick()
 }
 
 // The least recently activated document goes first, the active one last.
-void TMainForm::WindowMinimizeItemClick()
+void MainWindow::minimizeAll()
 {
-    const QList<TMDIChild*> documents = MDIChildren();
-    for (qsizetype i = documents.size() - 1; i >= 0; --i)
-        documents[i]->showMinimized();
+    const QList<DocumentWindow*> open = documents();
+    for (qsizetype i = open.size() - 1; i >= 0; --i)
+        open[i]->showMinimized();
 }
 
-void TMainForm::mManualClick()
+void MainWindow::showHowToUse()
 {
     outside_.startDetached(helpTextLaunch(QStringLiteral("howto.txt")));
 }
 
-void TMainForm::mPictrimClick()
+void MainWindow::showAboutPictrim()
 {
     outside_.startDetached(helpTextLaunch(QStringLiteral("readme.txt")));
 }
 
 // The About box is one of the program's own forms: its taking the focus
 // and giving it back are changes of the active form.
-void TMainForm::HelpAboutItemClick()
+void MainWindow::showVersion()
 {
-    if (!AboutBox)
+    if (!aboutBox_)
         return;
-    UpdateMenuItems();
-    AboutBox->exec();
-    UpdateMenuItems();
+    applyCommandRules();
+    aboutBox_->exec();
+    applyCommandRules();
 }

@@ -1,11 +1,9 @@
-// TMainForm: File > Open. A name ending in "bmp" takes the bitmap road and
+// MainWindow: File > Open. A name ending in "bmp" takes the bitmap road and
 // keeps the file's own pixel format; a PNG, WebP, TIFF, GIF or HEIF name
 // takes that format's reader, whose failures are reported like the bitmap
 // road's; every other name takes the JPEG road, where a file that is no
 // readable JPEG opens as an empty document without a message. The system
 // clipboard is never touched.
-#include <QFile>
-
 #include "DocumentWindow.h"
 #include "MainWindow.h"
 #include "picture/Error.h"
@@ -35,23 +33,19 @@ Bitmap readForOpen(const std::string& path, bool bitmapRoad)
 
 }  // namespace
 
-void TMainForm::showNewPicture(TMDIChild& doc, picture::Bitmap&& bitmap)
+void MainWindow::showNewPicture(DocumentWindow& doc, picture::Bitmap&& bitmap)
 {
     doc.showNewPicture(std::move(bitmap));
-    ShowZoomIndicator(doc.Zoom());
+    commandState_.showZoom(doc.zoom());
 }
 
-void TMainForm::FileOpenItemClick()
+// The document window is made, with its file, before the file is read: a
+// file that cannot be read leaves it open and empty.
+void MainWindow::open()
 {
-    if (!outside_.executeDialog(this, OpenDialog))
+    if (!outside_.executeDialog(this, openDialog_))
         return;
-    NewChild(OpenDialog.FileName);
-    TMDIChild* doc = ActiveMDIChild();
-    if (!doc)
-        return;
-    const std::string path = doc->filePath();
-    const bool bitmapRoad = picture::IsBitmapName(path);
-    showNewPicture(*doc, readForOpen(path, bitmapRoad));
-    if (bitmapRoad)
-        setWallpaperItems(true);
+    DocumentWindow* doc = addDocument(openDialog_.FileName);
+    const std::string path = *doc->path();
+    showNewPicture(*doc, readForOpen(path, picture::IsBitmapName(path)));
 }

@@ -1,4 +1,4 @@
-// TMainForm: saving pictures and making them the desktop wallpaper. A name
+// MainWindow: saving pictures and making them the desktop wallpaper. A name
 // ending in "bmp" is written as BMP, a name ending in ".png" as PNG, every
 // other name as JPEG. The picture is
 // written without its selection frame, and through a temporary file renamed
@@ -10,55 +10,57 @@
 #include "picture/Names.h"
 #include "platform/DesktopWallpaper.h"
 
-// File > Save: back to the file the document is named after.
-void TMainForm::FileSaveItemClick()
+// File > Save: back to the document's file; one without a file asks for a name.
+void MainWindow::save()
 {
-    TMDIChild* doc = ActiveMDIChild();
+    DocumentWindow* doc = activeDocument();
     if (!doc)
         return;
-    if (doc->isUntitled()) {
-        FileSaveAsItemClick();
+    const std::optional<std::string> path = doc->path();
+    if (!path) {
+        saveAs();
         return;
     }
-    doc->saveWithoutFrame(doc->filePath());
+    doc->saveWithoutFrame(*path);
 }
 
 // File > Save As: a name without an extension gets the chosen entry's; the
-// document takes the name once the file is written.
-void TMainForm::FileSaveAsItemClick()
+// document takes the file once it is written.
+void MainWindow::saveAs()
 {
-    if (!ActiveMDIChild())
+    if (!activeDocument())
         return;
-    SaveDialog.FileName.clear();
-    if (!outside_.executeDialog(this, SaveDialog))
+    saveDialog_.FileName.clear();
+    if (!outside_.executeDialog(this, saveDialog_))
         return;
-    SaveDialog.FileName =
-        QString::fromStdString(picture::completeSaveName(SaveDialog.FileName.toStdString(), SaveDialog.FilterIndex));
-    if (TMDIChild* doc = ActiveMDIChild()) {
-        doc->saveWithoutFrame(QFile::encodeName(SaveDialog.FileName).toStdString());
-        doc->setWindowTitle(SaveDialog.FileName);  // the document's file from now on
-    }
-    setWallpaperItems(true);
+    saveDialog_.FileName =
+        QString::fromStdString(picture::completeSaveName(saveDialog_.FileName.toStdString(), saveDialog_.FilterIndex));
+    DocumentWindow* doc = activeDocument();
+    if (!doc)
+        return;
+    doc->saveWithoutFrame(QFile::encodeName(saveDialog_.FileName).toStdString());
+    doc->setFile(saveDialog_.FileName);
+    commandState_.savedAs(*doc);
 }
 
 // The document's file as the wallpaper. A pasted picture has no file yet and
 // is passed over without a word.
-void TMainForm::setWallpaperOfActive(bool tiled)
+void MainWindow::setWallpaperOfActive(bool tiled)
 {
-    TMDIChild* doc = ActiveMDIChild();
-    if (!doc || doc->isUntitled())
+    DocumentWindow* doc = activeDocument();
+    if (!doc || !doc->file())
         return;
-    platform::setWallpaper(*outside_.desktopSettings(), doc->filePath(), tiled);
+    platform::setWallpaper(*outside_.desktopSettings(), *doc->path(), tiled);
 }
 
 // File > Wallpaper, centred.
-void TMainForm::mWPClick()
+void MainWindow::setWallpaperCentred()
 {
     setWallpaperOfActive(false);
 }
 
 // File > Wallpaper, tiled.
-void TMainForm::mTileClick()
+void MainWindow::setWallpaperTiled()
 {
     setWallpaperOfActive(true);
 }

@@ -153,9 +153,9 @@ protected:
             return confirmed;
         };
         // No window manager under Xvfb: the window is shown, not activated.
-        form = std::make_unique<TMainForm>(std::move(outside));
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        mainWindow = std::make_unique<MainWindow>(std::move(outside));
+        mainWindow->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
     }
 
     void TearDown() override
@@ -206,14 +206,14 @@ protected:
     void expectStillWorking()
     {
         fake.errors.clear();
-        const int before = form->MDIChildCount();
+        const int before = mainWindow->documentCount();
         offer("image/png", flatPng(5, 3));
-        run(&TMainForm::PasteItemClick);
+        run(Command::Paste);
         stopOffering();
         EXPECT_TRUE(fake.errors.empty());
-        EXPECT_EQ(form->MDIChildCount(), before + 1);
-        ASSERT_NE(form->ActiveMDIChild(), nullptr);
-        EXPECT_EQ(form->ActiveMDIChild()->Picture().width(), 5);
+        EXPECT_EQ(mainWindow->documentCount(), before + 1);
+        ASSERT_NE(mainWindow->activeDocument(), nullptr);
+        EXPECT_EQ(mainWindow->activeDocument()->picture().width(), 5);
     }
 
     fs::path folder;
@@ -241,17 +241,17 @@ TEST_F(FaultCases, HostileClipboardsAreRefusedInTheProgramsWords)
         SCOPED_TRACE(c.name);
         offer(c.type, c.bytes);
         fake.errors.clear();
-        const int before = form->MDIChildCount();
-        run(&TMainForm::PasteItemClick);
+        const int before = mainWindow->documentCount();
+        run(Command::Paste);
         if (c.message) {
             EXPECT_EQ(fake.errors, std::vector<QString>{*c.message});
         } else {
             EXPECT_TRUE(fake.errors.empty());
-            EXPECT_EQ(form->MDIChildCount(), before);
+            EXPECT_EQ(mainWindow->documentCount(), before);
         }
         // Whatever window Paste opened holds no picture from the offer.
-        if (TMDIChild* doc = form->ActiveMDIChild(); doc && form->MDIChildCount() > before) {
-            EXPECT_TRUE(doc->Picture().empty());
+        if (DocumentWindow* doc = mainWindow->activeDocument(); doc && mainWindow->documentCount() > before) {
+            EXPECT_TRUE(doc->picture().empty());
         }
         stopOffering();
         expectStillWorking();
@@ -267,7 +267,6 @@ TEST_F(FaultCases, DiskFaultsKeepTheOldFileAndLeaveNoTemporaryFile)
     writeBytes(folder / "locked" / "old.bmp", old);
     diskfaults::LockedFile locked(folder / "locked" / "old.bmp");
 
-    enum class Command { Save, SaveAs };
     struct Case {
         const char* name;
         Command command;
@@ -295,22 +294,22 @@ TEST_F(FaultCases, DiskFaultsKeepTheOldFileAndLeaveNoTemporaryFile)
         fs::create_directories(where);
         const bool existed = fs::exists(c.target);
         const auto before = namesIn(where);
-        TMDIChild* doc = showPicture(patterned(300, 200), c.command == Command::Save ? path(c.target)
-                                                                                     : QStringLiteral("New Image"));
+        const bool save = c.command == Command::Save;
+        DocumentWindow* doc = showPicture(patterned(300, 200), save ? std::optional(path(c.target)) : std::nullopt);
         fake.errors.clear();
         vanishOnConfirm.reset();
-        if (c.vanishes && c.command == Command::Save)
+        if (c.vanishes && save)
             fs::remove_all(where);
-        if (c.vanishes && c.command == Command::SaveAs)
+        if (c.vanishes && !save)
             vanishOnConfirm = where;
-        if (c.command == Command::SaveAs)
+        if (!save)
             fake.dialogAnswers = {path(c.target)};
         {
             // Without the right to mount, a file-size limit stops the write as a full disk would.
             std::optional<FileSizeLimit> limit;
             if (where == fullFolder && !full.mounted())
                 limit.emplace(4096);
-            run(c.command == Command::Save ? &TMainForm::FileSaveItemClick : &TMainForm::FileSaveAsItemClick);
+            run(c.command);
         }
         EXPECT_EQ(fake.errors, std::vector<QString>{c.message});
         if (c.vanishes) {
@@ -321,7 +320,7 @@ TEST_F(FaultCases, DiskFaultsKeepTheOldFileAndLeaveNoTemporaryFile)
             }
             EXPECT_EQ(namesIn(where), before);
         }
-        EXPECT_EQ(doc->windowTitle(), c.command == Command::Save ? path(c.target) : QStringLiteral("New Image"));
+        EXPECT_EQ(doc->windowTitle(), save ? path(c.target) : QStringLiteral("New Image"));
         doc->close();
         settle();
     }
@@ -346,7 +345,7 @@ TEST_F(FaultCases, ShortMemoryGivesTheMemoryMessageAndTheProgramGoesOn)
     fake.dialogAnswers = {path(file)};
     {
         AddressSpaceLimit limit(size_t(256) << 20);
-        run(&TMainForm::FileOpenItemClick);
+        run(Command::Open);
     }
     EXPECT_EQ(fake.errors, std::vector<QString>{outOfMemory});
     expectStillWorking();
