@@ -36,7 +36,7 @@ platform::Outside offscreenOutside()
     return {
         .executeDialog = [](QWidget*, platform::FileDialog&) { return false; },
         .showError = [](QWidget*, const QString& text) { std::printf("error: %s\n", qPrintable(text)); },
-        .startDetached = [](const platform::ProcessLaunch&) {},
+        .handToTextViewer = [](QObject*, const platform::ProcessLaunch&, const std::function<void()>&) {},
         .clipboardPicture = [] { return platform::readClipboardPicture(QGuiApplication::clipboard()->mimeData()); },
         .setClipboardImage = [](const QImage& image) { QGuiApplication::clipboard()->setImage(image); },
         .desktopSettings = [] { return std::unique_ptr<platform::DesktopSettings>(); },

@@ -82,7 +82,7 @@ int main(int argc, char* argv[])
                 return true;
             },
         .showError = [](QWidget*, const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); },
-        .startDetached = [](const platform::ProcessLaunch&) {},
+        .handToTextViewer = [](QObject*, const platform::ProcessLaunch&, const std::function<void()>&) {},
     };
     MainWindow mainWindow(outside);
     mainWindow.resize(1280, 1024);

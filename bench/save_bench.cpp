@@ -34,7 +34,7 @@ platform::Outside quietOutside()
     return {
         .executeDialog = [](QWidget*, platform::FileDialog&) { return false; },
         .showError = [](QWidget*, const QString& text) { std::printf("error: %s\n", qPrintable(text)); },
-        .startDetached = [](const platform::ProcessLaunch&) {},
+        .handToTextViewer = [](QObject*, const platform::ProcessLaunch&, const std::function<void()>&) {},
         .clipboardPicture = [] { return platform::ClipboardPicture{}; },
         .setClipboardImage = [](const QImage&) {},
         .desktopSettings = [] { return std::unique_ptr<platform::DesktopSettings>(); },

@@ -6,6 +6,6 @@
 # for libFuzzer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPICTRIM_SANITIZE=ON "$@"
+cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPICTRIM_SANITIZE=ON -DPICTRIM_TESTS=ON "$@"
 cmake -S . -B build-fuzz -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPICTRIM_SANITIZE=ON -DPICTRIM_FUZZ=ON "$@"
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DPICTRIM_SANITIZE=ON -DPICTRIM_FUZZ=ON -DPICTRIM_TESTS=ON "$@"

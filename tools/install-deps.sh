@@ -5,18 +5,24 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-declarative-dev qt6-wayland libgl-dev
-  libjpeg62-turbo-dev libjpeg-turbo-progs
-  libpng-dev libwebp-dev libtiff-dev libgif-dev libheif-dev libexif-dev
+  qt6-base-dev qt6-base-private-dev qt6-wayland libgl-dev
+  libjpeg62-turbo-dev
+  libpng-dev libwebp-dev libtiff-dev libgif-dev libheif-dev libexif-dev liblcms2-dev
   libglib2.0-dev libglib2.0-bin gsettings-desktop-schemas
-  libgtest-dev zlib1g-dev
   fonts-ipafont-gothic fonts-ipafont-mincho xdg-utils
   qt6-translations-l10n
 )
 if [ "${1:-}" = "--tests" ]; then
+  # the tests' libraries (GoogleTest; Qt's JavaScript engine; zlib for
+  # hand-made PNG files) and the JPEG oracles djpeg and cjpeg
+  packages+=(libgtest-dev qt6-declarative-dev zlib1g-dev libjpeg-turbo-progs)
   packages+=(xvfb xauth xdotool xclip imagemagick x11-utils x11-xserver-utils clang libclang-rt-14-dev)
   # the format tools the readers' test files are made and checked with
   packages+=(webp libtiff-tools libheif-examples util-linux)
+  # the resampling benchmark's reference
+  packages+=(libvips-tools)
+  # the colour profiles the tests' files carry
+  packages+=(icc-profiles-free ghostscript libavif-bin)
   # the package and its checks; the accessibility bus the tests read Qt's texts from
   packages+=(dpkg-dev lintian desktop-file-utils appstream man-db groff-base)
   packages+=(dbus at-spi2-core gir1.2-atspi-2.0 python3-gi)

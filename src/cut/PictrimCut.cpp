@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "picture/Bitmap.h"
@@ -14,20 +15,30 @@
 #include "picture/Frame.h"
 #include "picture/FrameGeometry.h"
 #include "picture/FramedCopy.h"
+#include "picture/LargestFrame.h"
+#include "picture/Names.h"
 #include "picture/PictureFiles.h"
+#include "picture/Resample.h"
 #include "picture/StretchCopy.h"
 #include "version.h"
 
 namespace {
 
 constexpr std::string_view usage =
-    "Usage: pictrim-cut [--area WxH] [--move DX,DY] [--convert 4:3-5:4|5:4-4:3] INPUT OUTPUT\n"
+    "Usage: pictrim-cut [--area WxH | --fit WxH] [--move DX,DY] [--convert 4:3-5:4|5:4-4:3]\n"
+    "                   [--size WxH] INPUT OUTPUT\n"
     "\n"
-    "Reads INPUT (BMP when its name ends in \"bmp\"; PNG, WebP, TIFF, GIF or HEIF when\n"
-    "it ends in .png, .webp, .tif, .tiff, .gif, .heic or .heif; else JPEG), copies a\n"
-    "region of it and writes the copy to OUTPUT (BMP in the picture's own pixel\n"
-    "format when its name ends in \"bmp\", PNG when it ends in .png, else JPEG at\n"
-    "quality 90).\n"
+    "Reads INPUT, copies a region of it and writes the copy to OUTPUT. The names\n"
+    "choose the formats, as in the windows (letters in any case):\n"
+    "  INPUT   a name ending in \"bmp\" is read as BMP, and its extension must then\n"
+    "          be .bmp; .jpg, .jpeg, .jpe and .jfif as JPEG; .png, .webp, .tif,\n"
+    "          .tiff, .gif, .heic, .heif and .avif by that format's reader (a file\n"
+    "          whose content is another of these formats is read as what it is).\n"
+    "          Any other name is refused, one without an extension too.\n"
+    "  OUTPUT  a name ending in \"bmp\" is written as BMP in the picture's own pixel\n"
+    "          format, .png as PNG; .webp, .tif, .tiff, .gif, .heic and .heif are\n"
+    "          refused (no writer); any other name, with any extension or none, is\n"
+    "          written as JPEG at quality 90.\n"
     "\n"
     "  --area WxH       a W x H frame centred on the picture; without it the whole\n"
     "                   picture is copied\n"
@@ -37,12 +48,21 @@ constexpr std::string_view usage =
     "                   stretch the copy's height by 32/30 (for a 5:4 screen)\n"
     "  --convert 5:4-4:3\n"
     "                   shrink the copy's height by 30/32 (for a 4:3 screen)\n"
+    "  --fit WxH        the largest frame of W:H's shape that the picture holds,\n"
+    "                   centred, its copy resampled to W x H\n"
+    "  --size WxH       resample the copy to W x H (Lanczos-3; 24-bit colour)\n"
     "  --help           show this text\n"
     "  --version        show the version\n"
     "\n"
     "Exit status 0 on success, 1 on any failure (nothing is written then).\n";
 
 class UsageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A failure with the input or the output file, told in full.
+class FileError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
@@ -55,6 +75,8 @@ struct Pair {
 struct Options {
     std::optional<Pair> area;
     std::optional<Pair> move;
+    std::optional<Pair> fit;
+    std::optional<Pair> size;
     std::optional<picture::AspectConversion> convert;
     std::vector<std::string> files;
     bool help = false;
@@ -83,12 +105,13 @@ std::optional<Pair> numberPair(std::string_view text, char separator)
     return Pair{*first, *second};
 }
 
-Pair parseArea(std::string_view text)
+Pair parseSize(std::string_view name, std::string_view text)
 {
     auto size = numberPair(text, 'x');
     if (!size || size->first < 1 || size->second < 1 || size->first > picture::maxPictureSide ||
         size->second > picture::maxPictureSide)
-        throw UsageError("--area wants WIDTHxHEIGHT, each from 1 to 65535, not \"" + std::string(text) + "\"");
+        throw UsageError(std::string(name) + " wants WIDTHxHEIGHT, each from 1 to 65535, not \"" + std::string(text) +
+                         "\"");
     return *size;
 }
 
@@ -135,7 +158,7 @@ Options parseArguments(int argc, char** argv)
         auto equals = arg.find('=');
         std::string_view name = arg.substr(0, equals);
         std::string_view value;
-        if (name != "--area" && name != "--move" && name != "--convert")
+        if (name != "--area" && name != "--move" && name != "--convert" && name != "--fit" && name != "--size")
             throw UsageError("unknown option " + std::string(name));
         if (equals != std::string_view::npos)
             value = arg.substr(equals + 1);
@@ -144,7 +167,11 @@ Options parseArguments(int argc, char** argv)
         else
             throw UsageError(std::string(name) + " wants a value");
         if (name == "--area")
-            options.area = parseArea(value);
+            options.area = parseSize(name, value);
+        else if (name == "--fit")
+            options.fit = parseSize(name, value);
+        else if (name == "--size")
+            options.size = parseSize(name, value);
         else if (name == "--move")
             options.move = parseMove(value);
         else
@@ -154,19 +181,27 @@ Options parseArguments(int argc, char** argv)
         return options;
     if (options.files.size() != 2)
         throw UsageError("wants an INPUT and an OUTPUT file");
-    if (options.move && !options.area)
-        throw UsageError("--move moves the frame of --area; give --area too");
+    if (options.fit && options.area)
+        throw UsageError("--fit places the frame itself; give --area or --fit, not both");
+    if (options.fit && options.size)
+        throw UsageError("--fit resamples to its own size; give --size or --fit, not both");
+    if (options.move && !options.area && !options.fit)
+        throw UsageError("--move moves the frame of --area or --fit; give one of them too");
     return options;
 }
 
-// The frame a preset command places, then one left-button move step at 100 %.
+// The frame a preset command places (with --fit, then made the largest of
+// its shape), then one left-button move step at 100 %.
 picture::FrameState placeFrame(const Options& options, const picture::Bitmap& source)
 {
     picture::FrameState frame;
-    if (!options.area)
+    const std::optional<Pair> preset = options.fit ? options.fit : options.area;
+    if (!preset)
         return frame;
     picture::PictureSize size{source.width(), source.height()};
-    frame.Selection = picture::choosePreset(frame, size, options.area->first, options.area->second);
+    frame.Selection = picture::choosePreset(frame, size, preset->first, preset->second);
+    if (options.fit)
+        frame.Selection = picture::largestFrameOfShape(size, {options.fit->first, options.fit->second});
     frame.HasSelection = true;
     if (options.move) {
         picture::frameMouseDown(frame, picture::MouseButton::Left, 0, 0);
@@ -177,13 +212,69 @@ picture::FrameState placeFrame(const Options& options, const picture::Bitmap& so
     return frame;
 }
 
+// The copy of the frame, or of the whole picture, and then the copy
+// resampled where a size is asked for; a plain copy is resampled straight
+// from the picture, with no copy in between.
+picture::Bitmap copyOf(const Options& options, const picture::Bitmap& source, const picture::FrameState& frame)
+{
+    const std::optional<Pair> size = options.fit ? options.fit : options.size;
+    if (options.convert) {
+        picture::Bitmap converted = picture::aspectCopy(source, frame, *options.convert);
+        return size ? picture::resampledCopy(converted, {}, {size->first, size->second}) : std::move(converted);
+    }
+    if (size)
+        return picture::resampledCopy(source, frame, {size->first, size->second});
+    return picture::regionCopy(source, frame);
+}
+
+bool lacksExtension(const std::string& path)
+{
+    return picture::ExtractFileExt(path).size() <= 1;  // none, or a lone final dot
+}
+
+// A failure with a file in the program's own words, naming the file where
+// the words do not. The windows show libjpeg's failures by their message
+// number; here they are the invalid picture they are, with the library's
+// own text as the reason.
+std::string failureWith(const std::string& path, const picture::Error& error)
+{
+    using picture::ErrorKind;
+    switch (error.kind()) {
+    case ErrorKind::OpenFailed:
+    case ErrorKind::CreateFailed:
+    case ErrorKind::EmptyPicture:
+        return error.what();
+    case ErrorKind::Jpeg:
+    case ErrorKind::JpegHeader:
+        return path + ": " + std::string(picture::messages::invalidBitmap) + " (" + error.reason() + ")";
+    case ErrorKind::UnknownExtension:
+        if (lacksExtension(path))
+            return "ﾌｧｲﾙ " + path + " には拡張子がありません";
+        break;
+    default: break;
+    }
+    return path + ": " + error.what();
+}
+
+// Runs one step with the file, its failures told as failureWith tells them.
+template <typename Step>
+auto withFile(const std::string& path, Step step)
+{
+    try {
+        return step();
+    } catch (const picture::Error& error) {
+        throw FileError(failureWith(path, error));
+    }
+}
+
 void cut(const Options& options)
 {
-    picture::Bitmap source = picture::openPictureFile(options.files[0]);
+    const std::string& input = options.files[0];
+    const std::string& output = options.files[1];
+    picture::Bitmap source = withFile(input, [&] { return picture::openPictureFile(input); });
     picture::FrameState frame = placeFrame(options, source);
-    picture::Bitmap copy = options.convert ? picture::aspectCopy(source, frame, *options.convert)
-                                           : picture::regionCopy(source, frame);
-    picture::savePictureFile(options.files[1], copy);
+    picture::Bitmap copy = copyOf(options, source, frame);
+    withFile(output, [&] { picture::savePictureFile(output, copy); });
 }
 
 int fail(const std::string& message)

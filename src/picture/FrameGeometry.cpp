@@ -31,10 +31,13 @@ FrameRect pushedBackInside(FrameRect r, PictureSize picture)
     return r;
 }
 
-// Rows of a frame `width` pixels wide at the aspect: width * (H + 1) / (W + 1).
+// Rows of a frame `width` pixels wide at the aspect: width * (H + 1) / (W + 1),
+// and at least one while it has columns: the widest screens' shapes (21:9,
+// 32:9) would give a frame a few pixels wide no row at all.
 Int32 rowsFor(Int32 width, const FrameRect& aspect)
 {
-    return width * (Int32(aspect.Bottom) + 1) / (Int32(aspect.Right) + 1);
+    const Int32 rows = width * (Int32(aspect.Bottom) + 1) / (Int32(aspect.Right) + 1);
+    return width > 0 && rows < 1 ? Int32(1) : rows;
 }
 
 Int32 columnsFor(Int32 height, const FrameRect& aspect)

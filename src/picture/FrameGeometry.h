@@ -39,8 +39,10 @@ Int32 pictureMotion(Int32 displayMotion, Int32 zoom);
 FrameRect moveStep(const FrameRect& selection, Int32 dx, Int32 dy, PictureSize picture);
 
 // The frame's right edge moved by dx picture pixels, the height following at
-// the preset's (H + 1) / (W + 1), the top-left corner fixed. It never gets
-// narrower than 2 pixels, and its Right and Bottom stay inside the picture.
+// the preset's (H + 1) / (W + 1) but never below one row while it has
+// columns, the top-left corner fixed. It never gets narrower than 2 pixels,
+// and its Right and Bottom stay inside the picture (so a frame whose Left
+// lies past the picture turns inside out, and has no pixels).
 // aspect is the AspectRect (0, 0, W, H).
 FrameRect resizeStep(const FrameRect& selection, Int32 dx, const FrameRect& aspect, PictureSize picture);
 

@@ -1,6 +1,8 @@
 #include "FrameReadout.h"
 
-#include "Int32.h"
+#include <algorithm>
+
+#include "Rect.h"
 
 namespace picture {
 
@@ -9,9 +11,11 @@ std::string frameReadout(const FrameState& frame)
     if (!frame.HasSelection)
         return {};
     const FrameRect& s = frame.Selection;
-    const Int32 width = Int32(s.Right) - s.Left + 1, height = Int32(s.Bottom) - s.Top + 1;
-    return std::to_string(width.value()) + "*" + std::to_string(height.value()) + " (" + std::to_string(s.Left) +
-           ", " + std::to_string(s.Top) + ")";
+    // A frame turned inside out holds no pixels: its size reads 0, never less.
+    const Area pixels = enclosedArea(s);
+    const int32_t width = std::max(pixels.width(), 0), height = std::max(pixels.height(), 0);
+    return std::to_string(width) + "*" + std::to_string(height) + " (" + std::to_string(s.Left) + ", " +
+           std::to_string(s.Top) + ")";
 }
 
 }  // namespace picture

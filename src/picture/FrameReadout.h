@@ -6,8 +6,8 @@
 
 namespace picture {
 
-// "W*H (Left, Top)" in picture pixels, e.g. "1920*1080 (312, 40)"; empty
-// while no frame is placed.
+// "W*H (Left, Top)" in picture pixels, e.g. "1920*1080 (312, 40)"; a frame
+// with no pixels reads 0 for the size it lacks; empty while no frame is placed.
 std::string frameReadout(const FrameState& frame);
 
 }  // namespace picture

@@ -6,7 +6,9 @@
 #include <new>
 #include <string>
 #include <utility>
+#include <vector>
 
+#include "ColourProfile.h"
 #include "DecodedPicture.h"
 #include "ReaderInput.h"
 
@@ -129,6 +131,57 @@ void rgbaOnWhite(const uint8_t* rgba, uint8_t* bgr, int32_t width)
     }
 }
 
+using Nclx = Owned<heif_color_profile_nclx, heif_nclx_color_profile_free>;
+
+// The tone curves of the video standards an nclx box names by number: those
+// of BT.709 and BT.2020 are, on a screen, sRGB's; PQ and HLG are no curve of
+// 8-bit levels and are left as they are (0 then).
+double curveExponent(heif_transfer_characteristics transfer, bool& known)
+{
+    known = true;
+    switch (transfer) {
+    case heif_transfer_characteristic_linear: return 1.0;
+    case heif_transfer_characteristic_ITU_R_BT_470_6_System_M: return 2.2;
+    case heif_transfer_characteristic_ITU_R_BT_470_6_System_B_G: return 2.8;
+    case heif_transfer_characteristic_ITU_R_BT_709_5:
+    case heif_transfer_characteristic_unspecified:
+    case heif_transfer_characteristic_ITU_R_BT_601_6:
+    case heif_transfer_characteristic_IEC_61966_2_1:
+    case heif_transfer_characteristic_ITU_R_BT_2020_2_10bit:
+    case heif_transfer_characteristic_ITU_R_BT_2020_2_12bit: return 0.0;
+    default: known = false; return 0.0;
+    }
+}
+
+// An ICC profile ('prof' or 'rICC') says the colours; else an nclx box's
+// primaries and curve do.
+void convertStatedColours(const heif_image_handle* handle, Bitmap& picture)
+{
+    constexpr size_t largestProfile = 16 << 20;
+    const size_t size = heif_image_handle_get_raw_color_profile_size(handle);
+    if (size > 0 && size <= largestProfile) {
+        std::vector<uint8_t> profile(size);
+        if (heif_image_handle_get_raw_color_profile(handle, profile.data()).code == heif_error_Ok) {
+            convertProfileToSrgb(picture, profile);
+            return;
+        }
+    }
+    Nclx nclx;
+    if (heif_image_handle_get_nclx_color_profile(handle, nclx.receive()).code != heif_error_Ok || !nclx.get())
+        return;
+    const heif_color_profile_nclx& n = *nclx.get();
+    bool known = false;
+    const double exponent = curveExponent(n.transfer_characteristics, known);
+    if (!known)
+        return;
+    const double chromaticities[8] = {n.color_primary_red_x,   n.color_primary_red_y,  n.color_primary_green_x,
+                                      n.color_primary_green_y, n.color_primary_blue_x, n.color_primary_blue_y,
+                                      n.color_primary_white_x, n.color_primary_white_y};
+    const bool srgbPrimaries = n.color_primaries == heif_color_primaries_ITU_R_BT_709_5 ||
+                               n.color_primaries == heif_color_primaries_unspecified;
+    convertPrimariesToSrgb(picture, srgbPrimaries ? nullptr : chromaticities, exponent);
+}
+
 }  // namespace
 
 Bitmap decodeHeif(std::span<const uint8_t> bytes)
@@ -173,6 +226,7 @@ Bitmap decodeHeif(ReaderInput& input)
         else
             rgbToBgr(in, picture.row(y), width);
     }
+    convertStatedColours(handle.get(), picture);
     return picture;
 }
 

@@ -1,10 +1,14 @@
 #include "JpegDecoder.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <span>
+#include <vector>
 
+#include "ColourProfile.h"
 #include "Error.h"
 #include "ExifOrientation.h"
 #include "InputFile.h"
@@ -42,6 +46,12 @@ struct Decompressor {
     // jpeg_finish_decompress frees libjpeg's own colour map.
     int levelCount;
     uint8_t levels[256];
+    // The embedded ICC profile, from libjpeg's malloc, freed by the caller.
+    JOCTET* profile;
+    unsigned int profileSize;
+    // Four-component files: the CMYK rows libjpeg fills, and their conversion.
+    uint8_t* cmykRows;
+    const CmykConverter* cmyk;
 };
 
 Decompressor& decompressorOf(void* context)
@@ -73,10 +83,37 @@ void create(void* context)
 struct FileSource {
     jpeg_source_mgr manager;  // first, so libjpeg's pointer to it is a pointer to the source
     InputFile* file;
+    uint64_t sinceMarkerByte;  // bytes handed over since the last 0xFF
     JOCTET buffer[64 * 1024];
 };
 
 void startSource(j_decompress_ptr) {}
+
+// libjpeg reads markers and their segments while it reads the headers and
+// once the last row of a scan is in; otherwise it reads a scan's data.
+bool betweenMarkers(const jpeg_decompress_struct& info)
+{
+    return info.total_iMCU_rows == 0 || info.input_iMCU_row >= info.total_iMCU_rows;
+}
+
+// A marker segment's length counts at most 65535 bytes and the next marker
+// starts with 0xFF, so between markers no more than 65536 bytes go by without
+// one. A longer stretch there is no JPEG data (a file cut short and followed
+// by a hole, or rubbish after the picture), which libjpeg would pass over a
+// byte at a time to the end of the file: the data ends where it starts.
+constexpr uint64_t longestMarkerSegment = 65536;
+
+bool dataCanContinue(const jpeg_decompress_struct& info, FileSource& source, size_t got)
+{
+    const std::span<const JOCTET> bytes(source.buffer, got);
+    const auto last = std::find(bytes.rbegin(), bytes.rend(), 0xFF);
+    if (last != bytes.rend()) {
+        source.sinceMarkerByte = uint64_t(last - bytes.rbegin());
+        return true;
+    }
+    source.sinceMarkerByte += got;
+    return !betweenMarkers(info) || source.sinceMarkerByte <= longestMarkerSegment;
+}
 
 boolean fillFromFile(j_decompress_ptr info)
 {
@@ -85,7 +122,7 @@ boolean fillFromFile(j_decompress_ptr info)
     std::optional<size_t> got = source->file->read(source->buffer);
     if (!got)
         ERREXIT(info, JERR_FILE_READ);
-    if (*got == 0) {
+    if (*got == 0 || !dataCanContinue(*info, *source, *got)) {
         WARNMS(info, JWRN_JPEG_EOF);
         source->manager.next_input_byte = endOfPicture;
         source->manager.bytes_in_buffer = 2;
@@ -138,12 +175,34 @@ void attachSource(void* context)
     attachFileSource(d);
 }
 
-// The APP1 blocks are kept for the EXIF orientation.
+// The APP1 blocks are kept for the EXIF orientation, the APP2 blocks for
+// the colour profile.
 void readHeader(void* context)
 {
-    jpeg_decompress_struct& info = decompressorOf(context).info;
-    jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
-    jpeg_read_header(&info, TRUE);
+    Decompressor& d = decompressorOf(context);
+    jpeg_save_markers(&d.info, JPEG_APP0 + 1, 0xFFFF);
+    jpeg_save_markers(&d.info, JPEG_APP0 + 2, 0xFFFF);
+    jpeg_read_header(&d.info, TRUE);
+    // A profile whose pieces do not fit together is no profile.
+    if (!jpeg_read_icc_profile(&d.info, &d.profile, &d.profileSize))
+        d.profileSize = 0;
+}
+
+class ProfileMemory {
+public:
+    explicit ProfileMemory(Decompressor& d) : d_(d) {}
+    ~ProfileMemory() { std::free(d_.profile); }
+    ProfileMemory(const ProfileMemory&) = delete;
+    ProfileMemory& operator=(const ProfileMemory&) = delete;
+    std::span<const uint8_t> bytes() const { return {d_.profile, d_.profile ? d_.profileSize : 0}; }
+
+private:
+    Decompressor& d_;
+};
+
+bool isFourComponent(const jpeg_decompress_struct& info)
+{
+    return info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
 }
 
 int orientationOf(const jpeg_decompress_struct& info)
@@ -163,8 +222,8 @@ bool isGrayscale(const jpeg_decompress_struct& info)
 }
 
 // Full size, islow DCT, fancy upsampling and block smoothing. Gray files are
-// quantised in one pass; everything else is asked for as BGR, which libjpeg
-// refuses for four-component files with JERR_CONVERSION_NOTIMPL. A
+// quantised in one pass; CMYK and YCCK files are asked for as CMYK, which
+// the program turns into BGR; everything else is asked for as BGR. A
 // progressive file is decoded once after all its scans are read: the picture
 // equals its final pass.
 void chooseOutput(void* context)
@@ -182,7 +241,7 @@ void chooseOutput(void* context)
         info.two_pass_quantize = FALSE;
         info.dither_mode = JDITHER_FS;
     } else {
-        info.out_color_space = JCS_EXT_BGR;
+        info.out_color_space = isFourComponent(info) ? JCS_CMYK : JCS_EXT_BGR;
     }
     jpeg_calc_output_dimensions(&info);
 }
@@ -205,9 +264,13 @@ void decodeRows(void* context)
         JDIMENSION first = d.info.output_scanline;
         JDIMENSION count = std::min(rowsPerCall, d.info.output_height - first);
         for (JDIMENSION i = 0; i < count; ++i)
-            rows[i] = d.topRow + ptrdiff_t(first + i) * d.rowStep;
-        if (jpeg_read_scanlines(&d.info, rows, count) == 0)
+            rows[i] = d.cmyk ? d.cmykRows + size_t(i) * d.info.output_width * 4
+                             : d.topRow + ptrdiff_t(first + i) * d.rowStep;
+        const JDIMENSION got = jpeg_read_scanlines(&d.info, rows, count);
+        if (got == 0)
             break;  // cannot happen with these sources; jpeg_finish_decompress then fails
+        for (JDIMENSION i = 0; d.cmyk && i < got; ++i)
+            d.cmyk->convert(rows[i], d.topRow + ptrdiff_t(first + i) * d.rowStep, int32_t(d.info.output_width));
     }
     jpeg_finish_decompress(&d.info);
 }
@@ -215,7 +278,8 @@ void decodeRows(void* context)
 // The Bitmap constructor refuses a picture beyond the bounds before allocating.
 Bitmap allocatePicture(const jpeg_decompress_struct& info)
 {
-    return Bitmap(int32_t(info.output_width), int32_t(info.output_height), uint16_t(8 * info.output_components));
+    const int components = std::min(info.output_components, 3);
+    return Bitmap(int32_t(info.output_width), int32_t(info.output_height), uint16_t(8 * components));
 }
 
 std::vector<PaletteEntry> grayPalette(const Decompressor& d)
@@ -232,6 +296,7 @@ Bitmap decode(Decompressor& d)
     jpeg::DestroyOnExit destroy(reinterpret_cast<j_common_ptr>(&d.info));
     jpeg::runOrThrow(d.trap, create, &d, ErrorKind::Jpeg);
     jpeg::runOrThrow(d.trap, attachSource, &d, ErrorKind::Jpeg);
+    ProfileMemory profile(d);
     jpeg::runOrThrow(d.trap, readHeader, &d, ErrorKind::JpegHeader);
     // Read now: libjpeg frees the saved blocks when the decode finishes.
     const int orientation = orientationOf(d.info);
@@ -239,9 +304,20 @@ Bitmap decode(Decompressor& d)
     Bitmap picture = allocatePicture(d.info);
     d.topRow = picture.row(0);
     d.rowStep = picture.topDown ? ptrdiff_t(picture.stride()) : -ptrdiff_t(picture.stride());
+    std::optional<CmykConverter> cmyk;
+    std::vector<uint8_t> cmykRows;
+    if (d.info.out_color_space == JCS_CMYK) {
+        // Adobe's files, the only ones with that marker, store ink inverted.
+        cmyk.emplace(profile.bytes(), bool(d.info.saw_Adobe_marker));
+        cmykRows.resize(size_t(d.info.output_width) * 4 * rowsPerCall);
+        d.cmyk = &*cmyk;
+        d.cmykRows = cmykRows.data();
+    }
     jpeg::runOrThrow(d.trap, decodeRows, &d, ErrorKind::Jpeg);
     if (isGrayscale(d.info))
         picture.palette = grayPalette(d);
+    if (!cmyk)
+        convertProfileToSrgb(picture, profile.bytes());
     return shownUpright(std::move(picture), orientation);
 }
 

@@ -4,6 +4,7 @@
 #include "BmpWriter.h"
 #include "DisplayFormat.h"
 #include "Error.h"
+#include "FormatSniffing.h"
 #include "GifReader.h"
 #include "HeifReader.h"
 #include "InputFile.h"
@@ -40,15 +41,18 @@ bool inDisplayFormat(const Bitmap& picture)
     return picture.bitsPerPixel() == 24 && picture.palette.empty() && !picture.masks;
 }
 
-}  // namespace
 
-Bitmap openPictureFile(const std::string& path)
+// The JPEG names: the name of any other format is that format's.
+bool isJpegName(const std::string& path)
 {
-    switch (formatOfName(path)) {
-    case PictureFormat::Bmp:
-        if (!HasFileExt(path, ".bmp"))
-            refuseExtension(path);
-        return loadBmpFile(path);
+    return HasFileExt(path, ".jpg") || HasFileExt(path, ".jpeg") || HasFileExt(path, ".jfif") ||
+           HasFileExt(path, ".jpe");
+}
+
+Bitmap openAs(PictureFormat format, const std::string& path)
+{
+    switch (format) {
+    case PictureFormat::Bmp: return loadBmpFile(path);
     case PictureFormat::Png: return readAsItGoes(path, decodePng);
     case PictureFormat::Webp: return readAsItGoes(path, decodeWebp);
     case PictureFormat::Tiff: return readAsItGoes(path, decodeTiff);
@@ -56,10 +60,41 @@ Bitmap openPictureFile(const std::string& path)
     case PictureFormat::Heif: return readAsItGoes(path, decodeHeif);
     case PictureFormat::Jpeg: break;
     }
-    if (!HasFileExt(path, ".jpg") && !HasFileExt(path, ".jpeg"))
-        refuseExtension(path);
     Bitmap decoded = loadJpegFile(path);
     return inDisplayFormat(decoded) ? std::move(decoded) : toDisplayFormat(decoded);
+}
+
+// What a file's content refuses, as opposed to its name or its folder.
+bool refusesContent(const Error& error)
+{
+    switch (error.kind()) {
+    case ErrorKind::InvalidGraphic:
+    case ErrorKind::ReadError:
+    case ErrorKind::JpegHeader:
+    case ErrorKind::Jpeg: return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+Bitmap openPictureFile(const std::string& path)
+{
+    const PictureFormat named = formatOfName(path);
+    if ((named == PictureFormat::Bmp && !HasFileExt(path, ".bmp")) || (named == PictureFormat::Jpeg && !isJpegName(path)))
+        refuseExtension(path);
+    try {
+        return openAs(named, path);
+    } catch (const Error& error) {
+        if (!refusesContent(error))
+            throw;
+        // The name's reader could not take it: the first bytes may say it is
+        // another format, and that format's reader may.
+        const std::optional<PictureFormat> content = formatOfFileContent(path);
+        if (!content || *content == named)
+            throw;
+        return openAs(*content, path);
+    }
 }
 
 void savePictureFile(const std::string& path, const Bitmap& picture)

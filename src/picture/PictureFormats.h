@@ -7,7 +7,8 @@ namespace picture {
 enum class PictureFormat { Bmp, Jpeg, Png, Webp, Tiff, Gif, Heif };
 
 // Bmp for names for which IsBitmapName holds; for names ending (in any case)
-// in .png, .webp, .tif, .tiff, .gif, .heic or .heif that format; Jpeg for
+// in .png, .webp, .tif, .tiff, .gif, .heic, .heif or .avif (HEIF's AV1
+// kind, which libheif reads) that format; Jpeg for
 // every other name.
 PictureFormat formatOfName(std::string_view name);
 

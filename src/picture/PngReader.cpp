@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "ColourProfile.h"
 #include "DecodedPicture.h"
 #include "ReaderInput.h"
 
@@ -79,6 +80,10 @@ void readInfo(PngDecode& d)
     // field says, so a file of a few bytes could make it ask for gigabytes:
     // every other chunk is passed over unread.
     png_set_keep_unknown_chunks(d.png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    // But for the statements of the colours, which libpng checks and keeps
+    // (a profile up to its own limit of 8 MB).
+    static const png_byte colourChunks[] = "iCCP\0sRGB\0gAMA\0cHRM";
+    png_set_keep_unknown_chunks(d.png, PNG_HANDLE_CHUNK_AS_DEFAULT, colourChunks, 4);
     png_read_info(d.png, d.info);
 }
 
@@ -194,6 +199,29 @@ std::vector<PaletteEntry> paletteOf(png_structp png, png_infop info)
     return palette;
 }
 
+// An sRGB chunk says sRGB; a profile says its colours; else gAMA and cHRM
+// give the curve and the primaries, the missing one taken as sRGB's.
+void convertStatedColours(png_structp png, png_infop info, Bitmap& picture)
+{
+    if (png_get_valid(png, info, PNG_INFO_sRGB))
+        return;
+    png_charp name = nullptr;
+    int compression = 0;
+    png_bytep profile = nullptr;
+    png_uint_32 profileSize = 0;
+    if (png_get_iCCP(png, info, &name, &compression, &profile, &profileSize) == PNG_INFO_iCCP) {
+        convertProfileToSrgb(picture, std::span<const uint8_t>(profile, profileSize));
+        return;
+    }
+    double gamma = 0;
+    double c[8];
+    const bool hasGamma = png_get_gAMA(png, info, &gamma) == PNG_INFO_gAMA && gamma > 0;
+    const bool hasPrimaries = png_get_cHRM(png, info, &c[6], &c[7], &c[0], &c[1], &c[2], &c[3], &c[4], &c[5]) ==
+                              PNG_INFO_cHRM;
+    if (hasGamma || hasPrimaries)
+        convertPrimariesToSrgb(picture, hasPrimaries ? c : nullptr, hasGamma ? 1 / gamma : 0);
+}
+
 class ReadStruct {
 public:
     explicit ReadStruct(PngDecode& d) : d_(d)
@@ -248,6 +276,7 @@ Bitmap decodePng(ReaderInput& input)
     } else if (d.layout == Layout::Gray) {
         picture.palette = grayLevels();
     }
+    convertStatedColours(d.png, d.info, picture);
     return picture;
 }
 

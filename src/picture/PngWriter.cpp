@@ -65,6 +65,8 @@ void writeAll(PngEncode& e)
                  PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (e.colourType == PNG_COLOR_TYPE_PALETTE)
         png_set_PLTE(e.png, e.info, e.palette, e.paletteSize);
+    // Every picture is sRGB once opened; the file says so for other programs.
+    png_set_sRGB(e.png, e.info, PNG_sRGB_INTENT_PERCEPTUAL);
     png_write_info(e.png, e.info);
     if (e.colourType == PNG_COLOR_TYPE_RGB)
         png_set_bgr(e.png);

@@ -4,6 +4,7 @@
 // their C callbacks, so nothing here throws; a reader asks afterwards
 // whether its input ended early or failed.
 #include <cstdint>
+#include <memory>
 #include <span>
 
 namespace picture {
@@ -28,11 +29,22 @@ public:
     bool cutShort() const { return cutShort_; }
 
 private:
+    size_t readFile(std::span<uint8_t> into) noexcept;
+    size_t fromWindow(std::span<uint8_t> into) noexcept;
+    bool fillWindow() noexcept;
+
     InputFile* file_ = nullptr;
     std::span<const uint8_t> bytes_;
     uint64_t size_ = 0;
     uint64_t position_ = 0;
     bool cutShort_ = false;
+    // Libraries ask for a few bytes at a time (a chunk header, 8 KiB of
+    // compressed data); a file is read a window at a time, so that a slow
+    // disk sees a few large reads instead of thousands of small ones.
+    static constexpr size_t windowCapacity = 64 * 1024;
+    std::unique_ptr<uint8_t[]> window_;
+    uint64_t windowStart_ = 0;
+    size_t windowSize_ = 0;
 };
 
 }  // namespace picture

@@ -7,6 +7,7 @@
 #include <new>
 #include <vector>
 
+#include "ColourProfile.h"
 #include "DecodedPicture.h"
 #include "Orientation.h"
 #include "ReaderInput.h"
@@ -262,6 +263,14 @@ Bitmap readPalettePage(TIFF* tiff, const ReaderInput& input, uint32_t width, uin
     return shownUpright(std::move(picture), orientation);
 }
 
+void convertEmbeddedProfile(TIFF* tiff, Bitmap& picture)
+{
+    uint32_t size = 0;
+    void* profile = nullptr;
+    if (TIFFGetField(tiff, TIFFTAG_ICCPROFILE, &size, &profile) && profile)
+        convertProfileToSrgb(picture, std::span(static_cast<const uint8_t*>(profile), size));
+}
+
 }  // namespace
 
 Bitmap decodeTiff(std::span<const uint8_t> bytes)
@@ -284,6 +293,7 @@ Bitmap decodeTiff(ReaderInput& input)
     if (readsAsPalette(file.get(), orientation)) {
         Bitmap palettePicture = readPalettePage(file.get(), input, width, height, orientation);
         refuseIfCut(input);
+        convertEmbeddedProfile(file.get(), palettePicture);
         return palettePicture;
     }
     Bitmap picture = allocateDecoded(width, height, 24);
@@ -305,6 +315,7 @@ Bitmap decodeTiff(ReaderInput& input)
             premultipliedOnWhite(raster.data() + size_t(y) * width, picture.row(int32_t(top + y)), int32_t(width));
     }
     refuseIfCut(input);
+    convertEmbeddedProfile(file.get(), picture);
     return shownUpright(std::move(picture), orientation);
 }
 

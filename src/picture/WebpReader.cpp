@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ColourProfile.h"
 #include "DecodedPicture.h"
 #include "ReaderInput.h"
 
@@ -54,47 +56,198 @@ void decodeInto(std::span<const uint8_t> bytes, DecoderConfig& config, WEBP_CSP_
         refuse(status);
 }
 
-constexpr size_t riffHeaderSize = 12;
-
-// The bytes of the file's RIFF container, as its header counts them (no
-// more than the input holds); everything when the input is no RIFF file,
-// for libwebp to refuse.
-std::vector<uint8_t> containerBytes(ReaderInput& input)
-{
-    std::vector<uint8_t> bytes(size_t(std::min<uint64_t>(riffHeaderSize, input.size())));
-    bytes.resize(input.read(bytes));
-    uint64_t whole = input.size();
-    if (bytes.size() == riffHeaderSize && std::equal(bytes.begin(), bytes.begin() + 4, "RIFF") &&
-        std::equal(bytes.begin() + 8, bytes.end(), "WEBP")) {
-        const uint64_t counted = uint64_t(bytes[4]) | uint64_t(bytes[5]) << 8 | uint64_t(bytes[6]) << 16 |
-                                 uint64_t(bytes[7]) << 24;
-        whole = std::min(whole, counted + 8);
+// The parts of a file that make its picture, and only those: a RIFF header,
+// the extended header, the alpha channel and the picture's own chunk, in
+// that order, as libwebp reads them, and the colour profile. Chunks of
+// other metadata (EXIF, XMP, anything unknown) are passed over unread, and a chunk is read
+// no further than its picture can need, however large its header says it
+// is: a file of gigabytes, or one mostly empty, costs no more than its picture.
+class WebpParts {
+public:
+    explicit WebpParts(ReaderInput& input) : input_(input)
+    {
+        readRiffHeader();
+        findPictureChunks();
     }
-    if (whole > bytes.size()) {
-        const size_t head = bytes.size();
-        bytes.resize(size_t(whole));
-        bytes.resize(head + input.read(std::span(bytes).subspan(head)));
+
+    // Everything the decoder needs, once the picture's size is known.
+    std::vector<uint8_t> whole(const WebPBitstreamFeatures& size)
+    {
+        const uint64_t most = mostNeeded(size);
+        std::vector<uint8_t> bytes = head_;
+        if (alpha_)
+            append(bytes, chunkBytes(*alpha_, most));
+        append(bytes, chunkBytes(picture_, most));
+        putLittleEndian(bytes, 4, uint32_t(bytes.size() - 8));
+        return bytes;
     }
-    return bytes;
-}
 
-}  // namespace
+    // The ICCP chunk's profile; none when there is none or it is larger
+    // than any real profile.
+    std::vector<uint8_t> profile()
+    {
+        constexpr uint32_t largestProfile = 16 << 20;
+        if (!profile_ || profile_->size > largestProfile)
+            return {};
+        return readAt(profile_->offset + chunkHeaderSize, profile_->size);
+    }
 
-Bitmap decodeWebp(ReaderInput& input)
+    // The headers and the first bytes of the picture's chunk: enough for its
+    // size and kind.
+    std::vector<uint8_t> start() const
+    {
+        std::vector<uint8_t> bytes = head_;
+        append(bytes, pictureStart_);
+        return bytes;
+    }
+
+private:
+    struct Chunk {
+        uint64_t offset;  // of its header
+        uint32_t size;    // as its header says
+    };
+    static constexpr size_t riffHeaderSize = 12;
+    static constexpr size_t chunkHeaderSize = 8;
+    static constexpr uint32_t extendedHeaderSize = 10;
+    // A VP8 or VP8L header holds the picture's size within its first bytes.
+    static constexpr uint32_t pictureHeaderSize = 30;
+
+    static uint32_t littleEndian(const uint8_t* bytes)
+    {
+        return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+    }
+    static void putLittleEndian(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
+    {
+        for (size_t i = 0; i < 4; ++i)
+            bytes[at + i] = uint8_t(value >> (8 * i));
+    }
+    static void append(std::vector<uint8_t>& bytes, const std::vector<uint8_t>& more)
+    {
+        bytes.insert(bytes.end(), more.begin(), more.end());
+    }
+    static bool isTag(const uint8_t* bytes, const char* tag) { return std::equal(bytes, bytes + 4, tag); }
+
+    // count bytes from offset, all of them or the file is cut short; never
+    // beyond the end of the RIFF container.
+    std::vector<uint8_t> readAt(uint64_t offset, uint64_t count)
+    {
+        if (offset > end_ || count > end_ - offset)
+            refuseTruncated("the file ends inside a chunk");
+        std::vector<uint8_t> bytes(static_cast<size_t>(count));
+        input_.seek(offset);
+        if (input_.read(bytes) < bytes.size())
+            refuseTruncated("the file ends inside a chunk");
+        return bytes;
+    }
+
+    // A file that does not start as a WebP file is refused before anything
+    // more is read; one that stops inside those first twelve bytes is cut short.
+    void readRiffHeader()
+    {
+        head_.resize(riffHeaderSize);
+        input_.seek(0);
+        head_.resize(input_.read(head_));
+        static constexpr char expected[] = "RIFF????WEBP";
+        for (size_t i = 0; i < head_.size(); ++i)
+            if (expected[i] != '?' && head_[i] != uint8_t(expected[i]))
+                refuseInvalid("no RIFF WEBP header");
+        if (head_.size() < riffHeaderSize)
+            refuseTruncated("the file ends inside its RIFF header");
+        const uint32_t counted = littleEndian(head_.data() + 4);
+        if (counted < 4 + chunkHeaderSize)
+            refuseInvalid("a RIFF container too small for any chunk");
+        end_ = std::min<uint64_t>(input_.size(), uint64_t(counted) + 8);
+    }
+
+    // A chunk's name is four printable characters: bytes of nothing (a hole
+    // in a file) name no chunk, and are not walked through eight at a time.
+    Chunk chunkAt(uint64_t offset)
+    {
+        const std::vector<uint8_t> header = readAt(offset, chunkHeaderSize);
+        lastTag_.assign(header.begin(), header.begin() + 4);
+        if (!std::all_of(lastTag_.begin(), lastTag_.end(), [](uint8_t c) { return c >= 0x20 && c < 0x7F; }))
+            refuseInvalid("a chunk without a name");
+        return {offset, littleEndian(header.data() + 4)};
+    }
+
+    // A simple file holds one VP8 or VP8L chunk; an extended one starts with
+    // VP8X, and other chunks may come before the picture's.
+    void findPictureChunks()
+    {
+        uint64_t offset = riffHeaderSize;
+        Chunk chunk = chunkAt(offset);
+        if (isTag(lastTag_.data(), "VP8X")) {
+            if (chunk.size != extendedHeaderSize)
+                refuseInvalid("an extended header of " + std::to_string(chunk.size) + " bytes");
+            append(head_, readAt(offset, chunkHeaderSize + extendedHeaderSize));
+            // Its frames are in chunks of their own, not in a picture chunk.
+            constexpr uint8_t animationFlag = 0x02;
+            if (head_[riffHeaderSize + chunkHeaderSize] & animationFlag)
+                refuseInvalid("an animation");
+            offset += chunkHeaderSize + extendedHeaderSize;
+            for (chunk = chunkAt(offset); !isPictureChunk(); chunk = chunkAt(offset)) {
+                if (isTag(lastTag_.data(), "ALPH"))
+                    alpha_ = chunk;
+                if (isTag(lastTag_.data(), "ICCP"))
+                    profile_ = chunk;
+                offset += chunkHeaderSize + uint64_t(chunk.size) + (chunk.size & 1);
+            }
+        } else if (!isPictureChunk()) {
+            refuseInvalid("no VP8, VP8L or VP8X chunk first");
+        }
+        picture_ = chunk;
+        pictureStart_ = readAt(offset, chunkHeaderSize + std::min(chunk.size, pictureHeaderSize));
+    }
+
+    bool isPictureChunk() const { return isTag(lastTag_.data(), "VP8 ") || isTag(lastTag_.data(), "VP8L"); }
+
+    // The most compressed data a picture of this size can take: a lossless
+    // stream may change its prefix codes every 4 x 4 pixels (under 200 bytes
+    // a pixel with the largest codes), and no pixel takes more than 8 bytes
+    // of codes; a lossy first partition is at most 512 KiB.
+    static uint64_t mostNeeded(const WebPBitstreamFeatures& features)
+    {
+        return uint64_t(features.width) * uint64_t(features.height) * 256 + (1 << 20);
+    }
+
+    // The chunk with its header, cut to what a picture can need (and its
+    // header saying so).
+    std::vector<uint8_t> chunkBytes(const Chunk& chunk, uint64_t most)
+    {
+        const uint32_t size = uint32_t(std::min<uint64_t>(chunk.size, most & ~uint64_t(1)));
+        std::vector<uint8_t> bytes = readAt(chunk.offset, chunkHeaderSize + uint64_t(size));
+        putLittleEndian(bytes, 4, size);
+        if (size & 1)
+            bytes.push_back(0);
+        return bytes;
+    }
+
+    ReaderInput& input_;
+    uint64_t end_ = 0;
+    std::vector<uint8_t> head_;  // the RIFF header and any extended header
+    std::vector<uint8_t> lastTag_;
+    std::optional<Chunk> alpha_;
+    std::optional<Chunk> profile_;
+    Chunk picture_{};
+    std::vector<uint8_t> pictureStart_;
+};
+
+WebPBitstreamFeatures featuresOf(std::span<const uint8_t> bytes)
 {
-    return decodeWebp(containerBytes(input));
-}
-
-Bitmap decodeWebp(std::span<const uint8_t> bytes)
-{
-    DecoderConfig config;
-    VP8StatusCode status = WebPGetFeatures(bytes.data(), bytes.size(), &config->input);
+    WebPBitstreamFeatures features;
+    VP8StatusCode status = WebPGetFeatures(bytes.data(), bytes.size(), &features);
     if (status != VP8_STATUS_OK)
         refuse(status);
-    if (config->input.has_animation)
+    if (features.has_animation)
         refuseInvalid("an animation");
-    Bitmap picture = allocateDecoded(config->input.width, config->input.height, 24);
-    if (!config->input.has_alpha) {
+    return features;
+}
+
+Bitmap decodeWhole(std::span<const uint8_t> bytes, const WebPBitstreamFeatures& features)
+{
+    DecoderConfig config;
+    Bitmap picture = allocateDecoded(features.width, features.height, 24);
+    if (!features.has_alpha) {
         // Flipped, the top row lands last in memory, where a bottom-up picture keeps it.
         config->options.flip = !picture.topDown;
         decodeInto(bytes, config, MODE_BGR, picture.storedRows(), picture.pixelBytes(), int(picture.stride()));
@@ -106,6 +259,27 @@ Bitmap decodeWebp(std::span<const uint8_t> bytes)
     for (int32_t y = 0; y < picture.height(); ++y)
         layOnWhite(bgra.data() + size_t(y) * rowBytes, picture.row(y), picture.width());
     return picture;
+}
+
+}  // namespace
+
+Bitmap decodeWebp(ReaderInput& input)
+{
+    WebpParts parts(input);
+    const WebPBitstreamFeatures size = featuresOf(parts.start());
+    checkPictureBounds(size.width, size.height, 24);
+    // Read again from all the parts: an alpha chunk gives the picture alpha
+    // whatever the extended header says.
+    const std::vector<uint8_t> bytes = parts.whole(size);
+    Bitmap picture = decodeWhole(bytes, featuresOf(bytes));
+    convertProfileToSrgb(picture, parts.profile());
+    return picture;
+}
+
+Bitmap decodeWebp(std::span<const uint8_t> bytes)
+{
+    ReaderInput input(bytes);
+    return decodeWebp(input);
 }
 
 }  // namespace picture

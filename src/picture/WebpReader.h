@@ -13,7 +13,9 @@ class ReaderInput;
 // A picture beyond the bounds is refused as InvalidGraphic before anything
 // is allocated; data that ends early gives Error(ReadError); anything else
 // libwebp cannot decode (animations among it) is InvalidGraphic.
-// The input is read up to the end of the RIFF container its header counts.
+// A file that does not start as a RIFF WEBP file is refused at once; of one
+// that does, only the chunks that make the picture are read, each no further
+// than a picture of its size can need.
 Bitmap decodeWebp(ReaderInput& input);
 Bitmap decodeWebp(std::span<const uint8_t> bytes);
 

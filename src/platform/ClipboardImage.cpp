@@ -116,9 +116,9 @@ picture::Error unsupported()
 QImage toClipboardImage(const picture::Bitmap& picture, const picture::FrameState& frame)
 {
     const picture::Area area = picture::copiedArea(picture, frame);
-    picture::checkPictureBounds(area.width(), area.height(), 24);
-    if (area.empty())
+    if (area.empty())  // also a frame turned inside out, whose sizes are negative
         return QImage();
+    picture::checkPictureBounds(area.width(), area.height(), 24);
     QImage image = uninitialisedImage(area.width(), area.height());
     picture::writeDisplayRows(picture, frame, {image.bits(), size_t(image.bytesPerLine())});
     return image;

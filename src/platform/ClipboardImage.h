@@ -19,8 +19,8 @@ namespace platform {
 QImage toClipboardImage(const picture::Bitmap& picture);
 // The same of what Copy takes, the framed region when a frame is placed, with
 // its outline left out (see writeDisplayRows), written straight into the
-// image's own memory. Throws picture::Error(InvalidGraphic) for a region
-// beyond the picture bounds.
+// image's own memory: a null image for a frame with no pixels. Throws
+// picture::Error(InvalidGraphic) for a region beyond the picture bounds.
 QImage toClipboardImage(const picture::Bitmap& picture, const picture::FrameState& frame);
 
 // What the clipboard offers Paste: a picture, or picture data it cannot

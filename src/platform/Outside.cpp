@@ -28,7 +28,7 @@ Outside realOutside()
     return {
         .executeDialog = executeFileDialog,
         .showError = showErrorBox,
-        .startDetached = startDetached,
+        .handToTextViewer = handToTextViewer,
         .clipboardPicture = [] { return readClipboardPicture(QGuiApplication::clipboard()->mimeData()); },
         .setClipboardImage = [](const QImage& image) { QGuiApplication::clipboard()->setImage(image); },
         .desktopSettings = [] { return openDesktopSettings(monitorNames()); },

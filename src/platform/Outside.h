@@ -10,6 +10,7 @@
 #include "platform/HelpLauncher.h"
 
 class QImage;
+class QObject;
 class QWidget;
 
 namespace platform {
@@ -19,8 +20,10 @@ struct Outside {
     std::function<bool(QWidget* parent, FileDialog& dialog)> executeDialog;
     // Shows a finished error text (full stop already applied) in the error box.
     std::function<void(QWidget* parent, const QString& text)> showError;
-    // Starts a program detached; its result is ignored.
-    std::function<void(const ProcessLaunch& launch)> startDetached;
+    // Hands a help text to the desktop's viewer, calling notHanded where it
+    // cannot be handed over; see handToTextViewer.
+    std::function<void(QObject* owner, const ProcessLaunch& launch, std::function<void()> notHanded)>
+        handToTextViewer;
 
     // --- the clipboard and the desktop (copy, paste, wallpaper) ---
     // What the system clipboard offers Paste; see readClipboardPicture.

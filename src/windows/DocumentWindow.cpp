@@ -17,6 +17,8 @@ namespace {
 
 const char* const pictureHint =
     "範囲設定後、左ボタンドラッグで範囲移動、右ボタンを左右にドラッグで範囲のサイズ変更（縦横比固定）";
+// The tooltip adds the keys, which came after the hint.
+const char* const arrowKeysHint = "矢印キーでも範囲移動（1画素ずつ、Shiftキーを押しながらで10画素ずつ）";
 
 // A fixed frame with a system menu, minimise and close, and no maximise.
 constexpr Qt::WindowFlags childFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -48,7 +50,7 @@ DocumentWindow::DocumentWindow(std::optional<QString> file, const QString& untit
         setFile(*file);
     else
         setWindowTitle(untitledCaption);
-    view_->setToolTip(QString::fromUtf8(pictureHint));
+    view_->setToolTip(QString::fromUtf8(pictureHint) + QLatin1Char('\n') + QString::fromUtf8(arrowKeysHint));
     view_->setStatusTip(QString::fromUtf8(pictureHint));
     setWidget(view_);
     view_->showBitmap(&picture_);
@@ -58,9 +60,10 @@ DocumentWindow::DocumentWindow(std::optional<QString> file, const QString& untit
     connect(view_, &PictureView::mouseUp, this, &DocumentWindow::viewMouseReleased);
 }
 
-void DocumentWindow::showNewPicture(picture::Bitmap&& bitmap)
+void DocumentWindow::showNewPicture(picture::Bitmap&& bitmap, const std::string& readFrom)
 {
     picture_ = std::move(bitmap);
+    pictureFile_ = readFrom;
     frame_ = picture::FrameState{};
     view_->showBitmap(&picture_);  // the view reads the new picture's memory
     setZoom(100);
@@ -122,6 +125,13 @@ void DocumentWindow::drawFrame()
     showChanged(picture::DrawFrame(frame_, picture_));
 }
 
+QPoint DocumentWindow::frameCentreOnView() const
+{
+    const QPoint centre = toQRect(frame_.Selection).center();
+    auto onView = [this](int at) { return int(int64_t(at) * zoom_ / 100); };
+    return {onView(centre.x()), onView(centre.y())};
+}
+
 void DocumentWindow::showChanged(const std::vector<picture::Area>& strips)
 {
     for (const picture::Area& strip : strips)
@@ -148,6 +158,13 @@ void DocumentWindow::saveWithoutFrame(const std::string& path)
 {
     picture::FrameErased erased(frame_, picture_);
     picture::savePictureFile(path, picture_);
+    pictureFile_ = path;
+}
+
+// A picture without pixels is never in a file: saving it is refused.
+bool DocumentWindow::pictureIsInFile() const
+{
+    return !picture_.empty() && !pictureFile_.empty() && pictureFile_ == path();
 }
 
 // While the left button holds a move drag the view keeps the pointer, as a

@@ -48,8 +48,9 @@ public:
     // The display scale in percent: 0 until a picture is shown, then 100, 50 or 25.
     int32_t zoom() const { return zoom_; }
 
-    // Shows a new picture at 100 %: no frame, the client area at the picture's size.
-    void showNewPicture(picture::Bitmap&& bitmap);
+    // Shows a new picture at 100 %: no frame, the client area at the picture's
+    // size. readFrom names the file it was read from; a pasted one has none.
+    void showNewPicture(picture::Bitmap&& bitmap, const std::string& readFrom = {});
     // Shows the picture at another scale, the client area sized for it.
     void setZoom(int32_t zoom);
 
@@ -66,6 +67,8 @@ public:
     void moveFrame(const picture::FrameRect& r);
     // Draws the frame's outline once more, which takes it off the picture.
     void drawFrame();
+    // Where the frame's centre shows on the picture view, at the zoom.
+    QPoint frameCentreOnView() const;
 
     // What the copy commands put on the clipboard, in the display format:
     // the framed region (or the whole picture), and its aspect-converting
@@ -76,6 +79,11 @@ public:
     // Writes the picture without its frame to the file by the name, in the
     // format the name says.
     void saveWithoutFrame(const std::string& path);
+    // True while the document's file holds exactly its picture: the picture
+    // was read from it or last written to it. Nothing in the program changes
+    // a shown picture (the frame's outline is never saved), so only another
+    // picture or another file ends it.
+    bool pictureIsInFile() const;
 
 signals:
     // The frame was placed or moved.
@@ -98,6 +106,7 @@ private:
     PictureView* view_;
     std::optional<QString> file_;
     picture::Bitmap picture_;
+    std::string pictureFile_;  // the file picture_ was read from or last written to
     picture::FrameState frame_;
     int32_t zoom_ = 0;
 };

@@ -2,7 +2,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDir>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -25,13 +27,14 @@
 #include "platform/ErrorBox.h"
 #include "platform/Fonts.h"
 #include "platform/SpeedButton.h"
+#include "platform/TextWindow.h"
 
 namespace {
 
 const char* const openFilter =
     "ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)|*.BMP|JPEGﾌｧｲﾙ(*jpeg, *.jpg)|*.JPEG;*.JPG|"
     "すべての壁紙(*.bmp,*.jpeg.*.jpg)|*.BMP;*.JPEG;*.JPG|"
-    "その他の画像(*.png;*.webp;*.tif;*.tiff;*.gif;*.heic;*.heif)|*.PNG;*.WEBP;*.TIF;*.TIFF;*.GIF;*.HEIC;*.HEIF";
+    "その他の画像(*.png;*.webp;*.tif;*.tiff;*.gif;*.heic;*.heif;*.avif;*.jfif;*.jpe)|*.PNG;*.WEBP;*.TIF;*.TIFF;*.GIF;*.HEIC;*.HEIF;*.AVIF;*.JFIF;*.JPE";
 const char* const saveFilter = "ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)|*.bmp|JPEGﾌｧｲﾙ(*.jpg)|*.jpg|PNGﾌｧｲﾙ(*.png)|*.png";
 
 // The open dialog starts on its "all wallpapers" entry.
@@ -161,6 +164,9 @@ void MainWindow::buildMenus()
     // the pointer leaving the bar with no menu open takes it away again.
     connect(menuBar(), &QMenuBar::hovered, this, [this](QAction* title) { showHint(title->statusTip()); });
     menuBar()->installEventFilter(this);
+    for (QAction* title : menuBar()->actions())
+        if (QMenu* menu = title->menu())
+            menu->installEventFilter(this);
 }
 
 // A menu at the end of the bar, or of its parent.
@@ -344,6 +350,10 @@ bool MainWindow::event(QEvent* event)
 // opened from the bar (which lets the pointer go before the menu shows, so
 // this is looked at once the event is handled) or another control has put
 // its own hint there meanwhile.
+//
+// Esc on a menu of the bar closes it and hands the keys to the bar, its title
+// lit, where the arrow keys would go on choosing menus with none open: once
+// the bar has the focus with no menu left, the keys go back to the document.
 bool MainWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == menuBar() && event->type() == QEvent::Leave)
@@ -351,7 +361,25 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event)
             if (!QApplication::activePopupWidget() && statusBar()->currentMessage() == shown)
                 showHint(QString());
         });
+    if (watched->parent() == menuBar() && event->type() == QEvent::KeyPress)
+        menuLeftWithEscape_ = static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape;
+    if (watched == menuBar() && event->type() == QEvent::FocusIn && menuLeftWithEscape_ &&
+        !QApplication::activePopupWidget()) {
+        menuLeftWithEscape_ = false;
+        // The bar takes the keys only after the menu has closed.
+        QTimer::singleShot(0, this, &MainWindow::giveKeysBackToDocument);
+    }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::giveKeysBackToDocument()
+{
+    if (QApplication::activePopupWidget() || focusWidget() != menuBar())
+        return;
+    if (DocumentWindow* doc = activeDocument())
+        doc->setFocus(Qt::PopupFocusReason);
+    else
+        menuBar()->clearFocus();
 }
 
 void MainWindow::showHint(const QString& hint)
@@ -511,12 +539,21 @@ void MainWindow::minimizeAll()
 
 void MainWindow::showHowToUse()
 {
-    outside_.startDetached(helpTextLaunch(QStringLiteral("howto.txt")));
+    showHelpText(QStringLiteral("howto.txt"));
 }
 
 void MainWindow::showAboutPictrim()
 {
-    outside_.startDetached(helpTextLaunch(QStringLiteral("readme.txt")));
+    showHelpText(QStringLiteral("readme.txt"));
+}
+
+// The desktop's viewer shows the help text; where it cannot be handed over,
+// the program's own window does, so that Help always shows something.
+void MainWindow::showHelpText(const QString& fileName)
+{
+    const ProcessLaunch launch = helpTextLaunch(fileName);
+    const QString path = QDir(launch.workingDirectory).filePath(fileName);
+    outside_.handToTextViewer(this, launch, [this, path] { runGuarded([&] { showTextFile(this, path); }); });
 }
 
 // The About box is one of the program's own forms: its taking the focus

@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "CommandState.h"
@@ -84,8 +85,9 @@ public:
     // captioned untitledCaption), shown and active on return.
     DocumentWindow* addDocument(std::optional<QString> file,
                                 const QString& untitledCaption = DocumentWindow::newImageCaption);
-    // A new picture in the document at 100 % (Open, Paste), the zoom text and items with it.
-    void showNewPicture(DocumentWindow& doc, picture::Bitmap&& bitmap);
+    // A new picture in the document at 100 % (Open, Paste), the zoom text
+    // and items with it; readFrom names the file Open read it from.
+    void showNewPicture(DocumentWindow& doc, picture::Bitmap&& bitmap, const std::string& readFrom = {});
     // The document shown at the zoom, with the zoom text and items for it.
     void setZoom(DocumentWindow& doc, int32_t zoom);
 
@@ -106,6 +108,7 @@ private:
     void addZoomControls();
     void addPresetButtons();
     void showHint(const QString& hint);
+    void giveKeysBackToDocument();
     void listDocumentsInWindowMenu();
     QPoint cascadePlace(const QMdiSubWindow* last, const QMdiSubWindow* next) const;
     // The documents open and the active one, for the command state.
@@ -124,6 +127,7 @@ private:
     void showHowToUse();
     void showAboutPictrim();
     void showVersion();
+    void showHelpText(const QString& fileName);
     // Opening (MainWindowOpen.cpp), saving and the wallpaper (MainWindowSave.cpp).
     void open();
     void save();
@@ -141,6 +145,7 @@ private:
     void putOnClipboard(const QImage& image);
     // Frames and scale (MainWindowView.cpp).
     void placePreset(picture::FramePreset preset);
+    void scrollFrameToMiddle(const DocumentWindow& doc);
     void enlarge();
     void reduce();
     void stepZoom(picture::ZoomDirection direction);
@@ -173,4 +178,6 @@ private:
     platform::FileDialog openDialog_;
     platform::FileDialog saveDialog_;
     AboutBox* aboutBox_ = nullptr;
+    // The last key pressed on a menu of the bar was Esc, which closes it.
+    bool menuLeftWithEscape_ = false;
 };

@@ -33,9 +33,9 @@ Bitmap readForOpen(const std::string& path, bool bitmapRoad)
 
 }  // namespace
 
-void MainWindow::showNewPicture(DocumentWindow& doc, picture::Bitmap&& bitmap)
+void MainWindow::showNewPicture(DocumentWindow& doc, picture::Bitmap&& bitmap, const std::string& readFrom)
 {
-    doc.showNewPicture(std::move(bitmap));
+    doc.showNewPicture(std::move(bitmap), readFrom);
     commandState_.showZoom(doc.zoom());
 }
 
@@ -47,5 +47,5 @@ void MainWindow::open()
         return;
     DocumentWindow* doc = addDocument(openDialog_.FileName);
     const std::string path = *doc->path();
-    showNewPicture(*doc, readForOpen(path, picture::IsBitmapName(path)));
+    showNewPicture(*doc, readForOpen(path, picture::IsBitmapName(path)), path);
 }

@@ -10,7 +10,9 @@
 #include "picture/Names.h"
 #include "platform/DesktopWallpaper.h"
 
-// File > Save: back to the document's file; one without a file asks for a name.
+// File > Save: back to the document's file, unless that file holds the
+// picture already (an opened photo is never re-encoded); a document without
+// a file asks for a name.
 void MainWindow::save()
 {
     DocumentWindow* doc = activeDocument();
@@ -21,6 +23,8 @@ void MainWindow::save()
         saveAs();
         return;
     }
+    if (doc->pictureIsInFile())
+        return;
     doc->saveWithoutFrame(*path);
 }
 

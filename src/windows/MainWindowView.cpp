@@ -1,4 +1,7 @@
 // MainWindow: the frame presets and the scale of the active document.
+#include <QMdiArea>
+#include <QScrollBar>
+
 #include "DocumentWindow.h"
 #include "MainWindow.h"
 #include "picture/Zoom.h"
@@ -13,11 +16,25 @@ DocumentWindow* activeDocumentOf(const MainWindow& window)
 
 }  // namespace
 
-// A preset acts on the active document; with none open it does nothing.
+// A preset acts on the active document; with none open it does nothing. On a
+// picture larger than the view the frame would land out of sight: the
+// document is scrolled to show it.
 void MainWindow::placePreset(picture::FramePreset preset)
 {
-    if (DocumentWindow* doc = activeDocumentOf(*this))
+    if (DocumentWindow* doc = activeDocumentOf(*this)) {
         doc->placePresetFrame(preset.width, preset.height);
+        scrollFrameToMiddle(*doc);
+    }
+}
+
+// The frame's centre to the middle of the MDI area, as far as the scroll
+// bars reach.
+void MainWindow::scrollFrameToMiddle(const DocumentWindow& doc)
+{
+    const QPoint by = doc.view()->mapTo(documentArea_->viewport(), doc.frameCentreOnView()) -
+                      documentArea_->viewport()->rect().center();
+    documentArea_->horizontalScrollBar()->setValue(documentArea_->horizontalScrollBar()->value() + by.x());
+    documentArea_->verticalScrollBar()->setValue(documentArea_->verticalScrollBar()->value() + by.y());
 }
 
 void MainWindow::setZoom(DocumentWindow& doc, int32_t zoom)

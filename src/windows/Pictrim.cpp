@@ -1,7 +1,12 @@
 // Pictrim's entry: one instance per user, then the main window and the About
-// box, in that order. The only command-line argument read is --version.
+// box, in that order. The only command-line arguments read are --help and
+// --version.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <QApplication>
 #include <QIcon>
@@ -18,6 +23,82 @@
 
 namespace {
 
+constexpr const char* usage =
+    "Usage: pictrim [--help | --version]\n"
+    "\n"
+    "Opens Pictrim's window, which cuts desktop wallpapers of exact screen sizes\n"
+    "out of pictures (its interface is Japanese). It needs a display, X11 or\n"
+    "Wayland, and runs once for each user. pictrim-cut makes the same cuts from\n"
+    "the command line.\n"
+    "\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n";
+
+bool isArgument(int argc, char* argv[], const char* name)
+{
+    return argc == 2 && std::strcmp(argv[1], name) == 0;
+}
+
+// Where the display was looked for, for the one line that says it was not found.
+std::string displaysTried()
+{
+    auto named = [](const char* variable) {
+        const char* value = std::getenv(variable);
+        return std::string(variable) + (value && *value ? std::string(" \"") + value + "\"" : " unset");
+    };
+    return named("DISPLAY") + ", " + named("WAYLAND_DISPLAY");
+}
+
+// Without a display Qt ends the process (abort, status 134) with its own
+// advice, after a warning from each platform it tried. While the
+// application object is made, Qt's messages are held back: a fatal one can
+// only be the display that could not be opened, which is then told in one
+// line, with status 1. Once the application stands, the held messages go
+// out as they came.
+class DisplayOpening {
+public:
+    DisplayOpening() { previous_ = qInstallMessageHandler(hold); }
+    ~DisplayOpening()
+    {
+        qInstallMessageHandler(previous_);
+        for (const Held& message : held())
+            previous_(message.type, QMessageLogContext(nullptr, 0, nullptr, message.category.constData()),
+                      message.text);
+        held().clear();
+    }
+    DisplayOpening(const DisplayOpening&) = delete;
+    DisplayOpening& operator=(const DisplayOpening&) = delete;
+
+private:
+    struct Held {
+        QtMsgType type;
+        QByteArray category;
+        QString text;
+    };
+    static std::vector<Held>& held()
+    {
+        static std::vector<Held> messages;
+        return messages;
+    }
+    static void hold(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (type == QtFatalMsg) {
+            std::fprintf(stderr, "pictrim: no display could be opened (X11 or Wayland; %s)\n",
+                         displaysTried().c_str());
+            std::_Exit(1);
+        }
+        held().push_back({type, QByteArray(context.category), text});
+    }
+    static inline QtMessageHandler previous_ = nullptr;
+};
+
+// The application object, on the display the session names.
+std::unique_ptr<QApplication> applicationOnDisplay(int& argc, char* argv[])
+{
+    DisplayOpening opening;
+    return std::make_unique<QApplication>(argc, argv);
+}
+
 // Qt's own texts (the file dialogs, a document's system menu, the message
 // boxes' buttons) speak Japanese like the program's captions, whatever the
 // user's locale. Without the translations installed they stay in English.
@@ -33,17 +114,24 @@ void speakJapanese(QTranslator& qtTexts)
 int main(int argc, char* argv[])
 {
     // Answered without a display and without taking the instance lock.
-    if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    if (isArgument(argc, argv, "--help") || isArgument(argc, argv, "-h")) {
+        std::fputs(usage, stdout);
+        return 0;
+    }
+    if (isArgument(argc, argv, "--version")) {
         std::printf("pictrim %s\n", pictrimVersion);
         return 0;
     }
     // Checked before anything of the display is touched: a refused start
     // shows nothing and leaves the running instance alone.
     platform::InstanceGuard guard;
-    if (!guard.acquire())
+    if (!guard.acquire()) {
+        if (!guard.failure().empty())
+            std::fprintf(stderr, "pictrim: %s\n", guard.failure().c_str());
         return 1;
+    }
 
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app = applicationOnDisplay(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pictrim"));
     platform::substituteWindowsFonts();
     QTranslator qtTexts;

@@ -4,6 +4,7 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
+#include <qpa/qplatformscreen.h>
 #include <cmath>
 #include <vector>
 
@@ -41,16 +42,17 @@ int32_t toDevice(int logical, qreal ratio)
 
 }  // namespace
 
+// Qt's own geometry of a scaled screen is rounded to whole logical pixels,
+// and multiplied back it can be a pixel off (1366 x 768 at 150 % would be
+// 1367 x 768). The platform's screen has the monitor's geometry as the
+// window system gives it: in device pixels on X11, in the compositor's
+// layout at a whole scale of its own on Wayland.
 picture::ScreenArea deviceArea(const QScreen& screen)
 {
-    const QRect g = screen.geometry();
-    const qreal ratio = screen.devicePixelRatio();
-    // X11 places monitors in device pixels, and Qt keeps that origin when it
-    // scales; other platforms (Wayland) lay monitors out in logical pixels.
-    const bool placedInDevicePixels = QGuiApplication::platformName() == QLatin1String("xcb");
-    const qreal originRatio = placedInDevicePixels ? 1.0 : ratio;
-    return {toDevice(g.x(), originRatio), toDevice(g.y(), originRatio), toDevice(g.width(), ratio),
-            toDevice(g.height(), ratio)};
+    const QPlatformScreen* native = screen.handle();
+    const QRect g = native->geometry();
+    const qreal ratio = native->devicePixelRatio();
+    return {toDevice(g.x(), ratio), toDevice(g.y(), ratio), toDevice(g.width(), ratio), toDevice(g.height(), ratio)};
 }
 
 ScreenMenus::ScreenMenus(QMenu* area, QAction* like, Place place)

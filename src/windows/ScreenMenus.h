@@ -38,6 +38,6 @@ private:
     Place place_;
 };
 
-// A monitor's place and size in device pixels: its size times its device
-// pixel ratio, so a 2560 x 1440 monitor at 200 % scaling is 2560 x 1440.
+// A monitor's place and size in device pixels, whatever Qt's scaling: a
+// 2560 x 1440 monitor is 2560 x 1440 at 100, 150 or 200 %.
 picture::ScreenArea deviceArea(const QScreen& screen);

@@ -99,5 +99,19 @@ expect_frame "reduced" 76 66 899 683 2
 drag 1 300 200 10 5
 expect_frame "left drag at 50 %" 96 76 919 693 2
 
+# Menus left with Esc give the keys back to the document: Area and its
+# current-screens submenu, Esc, Esc, then Shift+Right moves the frame ten
+# picture pixels.
+keys alt+a
+wait_popups 1 "the Area menu to open"
+keys s
+wait_popups 2 "the current-screens submenu to open"
+keys Escape
+wait_popups 1 "the submenu to close"
+keys Escape
+wait_popups 0 "the Area menu to close"
+keys shift+Right
+expect_frame "Shift+Right after the menus" 106 76 929 693 2
+
 stop_app
 echo "PASS"

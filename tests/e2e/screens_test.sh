@@ -1,7 +1,8 @@
 # Frames for the monitors connected, on two monitors side by side: LEFT-1,
 # 1600 x 1200, and RIGHT-2, 1280 x 1024, laid out as RandR monitors on one
 # 2880 x 1200 screen. Area > current screens gives each monitor's size and
-# the whole desktop's, in device pixels also when Qt scales the program;
+# the whole desktop's, in device pixels also when Qt scales the program (by
+# whole or fractional factors, for all monitors or for each its own);
 # Copy takes exactly those pixels of djpeg's decode, and the arrow keys move
 # the frame by exactly the pixels keyed.
 source "$(dirname "$0")/lib.sh"
@@ -48,14 +49,29 @@ menu a w 3
 expect_copy wide 1920x1080+540+110
 stop_app
 
-# With the program scaled to 200 %, the monitors keep their device pixels.
-export QT_SCALE_FACTOR=2
-start_app
-open_file "$WORK/wide.jpg"
-refocus
-menu a s 1
-expect_copy scaled-first 1600x1200+700+50
-menu a s d
-expect_copy scaled-desktop 2880x1200+60+50
-stop_app
+# With the program scaled, at whole and fractional scales alike, each monitor
+# keeps its device pixels. (Qt rounds a monitor's size in its own pixels: at
+# 175 % the 1200 rows are 686, and 686 * 1.75 would make 1201.)
+# expect_monitors WHAT DESKTOP: copies the frame of each monitor, and of the
+# whole desktop unless DESKTOP is "no".
+expect_monitors() {
+    start_app
+    open_file "$WORK/wide.jpg"
+    refocus
+    menu a s 1
+    expect_copy "$1-first" 1600x1200+700+50
+    menu a s 2
+    expect_copy "$1-second" 1280x1024+860+138
+    if [ "$2" != no ]; then
+        menu a s d
+        expect_copy "$1-desktop" 2880x1200+60+50
+    fi
+    stop_app
+}
+for scale in 1.25 1.5 1.75; do
+    QT_SCALE_FACTOR=$scale expect_monitors "scaled-$scale" no
+done
+QT_SCALE_FACTOR=2 expect_monitors scaled-2 yes
+# Two monitors at scales of their own.
+QT_SCREEN_SCALE_FACTORS="LEFT-1=1.5;RIGHT-2=1.75" expect_monitors mixed yes
 echo "PASS"

@@ -32,10 +32,11 @@ convert -seed 7 -size 37x23 plasma: grad.png -alpha off -compose copy_opacity -c
 convert src-large.png -interlace PNG PNG24:png-rgb-interlaced.png
 convert src-alpha.png -interlace PNG PNG32:png-rgba-interlaced.png
 
-# WebP: lossy, lossy with alpha, lossless with alpha.
+# WebP: lossy, lossy with alpha, lossless with alpha, an animation.
 cwebp -quiet -q 80 src-large.png -o webp-lossy.webp
 cwebp -quiet -q 80 src-alpha.png -o webp-lossy-alpha.webp
 cwebp -quiet -lossless src-alpha.png -o webp-lossless-alpha.webp
+img2webp -loop 0 src.png src-alpha.png -o webp-animated.webp >/dev/null
 
 # TIFF: strips and tiles, LZW and deflate, 16 bits, two pages, alpha, palette.
 convert src-large.png -compress none tiff-source.tif
@@ -60,5 +61,22 @@ convert src.png src-alpha.png -colors 32 gif-two-frames.gif
 # HEIC: opaque and with alpha.
 heif-enc -q 70 src-large.png -o heic-photo.heic >/dev/null
 heif-enc -q 70 src-alpha.png -o heic-alpha.heic >/dev/null
+
+# AVIF: HEIF's AV1 kind.
+avifenc -s 8 src-large.png avif-photo.avif >/dev/null
+
+# Colour profiles: the same pixels marked Adobe RGB in every format that
+# carries a profile (ImageMagick assigns a profile to a picture without one),
+# CMYK JPEGs as ImageMagick writes them (Adobe's inverted ink), plain and
+# converted through a CMYK profile, and a PNG whose gAMA says linear levels.
+icc=/usr/share/color/icc
+convert src-large.png -profile $icc/compatibleWithAdobeRGB1998.icc -quality 92 jpeg-adobergb.jpg
+convert src-large.png -profile $icc/compatibleWithAdobeRGB1998.icc png-adobergb.png
+convert src.png -colors 50 -type Palette -profile $icc/compatibleWithAdobeRGB1998.icc png-palette-adobergb.png
+convert src-large.png -profile $icc/compatibleWithAdobeRGB1998.icc -compress lzw tiff-adobergb.tif
+cwebp -quiet -metadata icc -lossless png-adobergb.png -o webp-adobergb.webp
+heif-enc -q 90 png-adobergb.png -o heic-adobergb.heic >/dev/null
+convert src-large.png -colorspace CMYK -quality 92 jpeg-cmyk.jpg
+convert src-large.png -profile $icc/sRGB.icc -profile $icc/ghostscript/default_cmyk.icc -quality 92 jpeg-cmyk-profile.jpg
 
 rm src.png grad.png src-alpha.png src-large.png

@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "picture/Error.h"
 #include "picture/FileIo.h"
 #include "picture/InputFile.h"
+#include "DiskFaults.h"
 #include "OrdinaryUser.h"
 #include "testsupport.h"
 
@@ -161,6 +164,102 @@ TEST_F(FileIo, AFileWithOtherHardLinksIsReplacedUnderTheNameGivenOnly)
     picture::writeFileReplacing(saved.string(), std::vector<uint8_t>{2});
     EXPECT_EQ(contentsOf(saved), std::vector<uint8_t>{2});
     EXPECT_EQ(contentsOf(other), std::vector<uint8_t>{1});
+}
+
+struct Owner {
+    uid_t user;
+    gid_t group;
+    mode_t mode;
+    ino_t inode;
+};
+
+Owner ownerOf(const fs::path& path)
+{
+    struct stat info{};
+    EXPECT_EQ(::stat(path.c_str(), &info), 0) << path;
+    return {info.st_uid, info.st_gid, info.st_mode & 07777, info.st_ino};
+}
+
+// A saved file keeps its owner, group and mode, whoever saves it: root gives
+// the new file the old owner; a user who may not (a file of a group they share)
+// writes the file itself, its old content kept aside until the new is on the disk.
+TEST_F(FileIo, ASavedFileKeepsItsOwnerGroupAndMode)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to make files of other users";
+    fs::permissions(folder, fs::perms::all);
+    const fs::path path = folder / "shared.bmp";
+    picture::writeFileReplacing(path.string(), std::vector<uint8_t>{9, 9});
+
+    // root saves a file of nobody's
+    ASSERT_EQ(::chown(path.c_str(), testsupport::nobody, testsupport::nobody), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+    picture::writeFileReplacing(path.string(), std::vector<uint8_t>{1, 2, 3});
+    Owner owner = ownerOf(path);
+    EXPECT_EQ(owner.user, testsupport::nobody);
+    EXPECT_EQ(owner.group, testsupport::nobody);
+    EXPECT_EQ(owner.mode, 0640u);
+    EXPECT_EQ(contentsOf(path), (std::vector<uint8_t>{1, 2, 3}));
+
+    // nobody saves root's file of a group nobody is in
+    ASSERT_EQ(::chown(path.c_str(), 0, testsupport::nobody), 0);
+    ASSERT_EQ(::chmod(path.c_str(), 0664), 0);
+    const ino_t inode = ownerOf(path).inode;
+    {
+        testsupport::AsOrdinaryUser user;
+        picture::writeFileReplacing(path.string(), std::vector<uint8_t>{4, 5, 6, 7});
+        // and a save that stops part-way puts the old content back
+        diskfaults::FileSizeLimit limit(4096);
+        EXPECT_TRUE(testsupport::failsWith(
+            [&] { picture::writeFileReplacing(path.string(), std::vector<uint8_t>(10000, 1)); },
+            ErrorKind::WriteFailed, "ｽﾄﾘｰﾑへの書き込みｴﾗｰ", "write: File too large"));
+    }
+    owner = ownerOf(path);
+    EXPECT_EQ(owner.user, 0u);
+    EXPECT_EQ(owner.group, testsupport::nobody);
+    EXPECT_EQ(owner.mode, 0664u);
+    EXPECT_EQ(owner.inode, inode);
+    EXPECT_EQ(contentsOf(path), (std::vector<uint8_t>{4, 5, 6, 7}));
+    EXPECT_EQ(filesIn(folder), 1u) << "the copy of the old content is left";
+}
+
+// The bytes a process has written so far, as the kernel counts them.
+uint64_t writtenBy(pid_t process)
+{
+    std::ifstream io("/proc/" + std::to_string(process) + "/io");
+    std::string name;
+    uint64_t value = 0;
+    while (io >> name >> value)
+        if (name == "wchar:")
+            return value;
+    return 0;
+}
+
+// A save killed at any point (while writing, while putting its data on the
+// disk, as it ends) leaves the old file or the new one whole, and nothing
+// beside it.
+TEST_F(FileIo, ASaveKilledHalfWayLeavesNothingBehind)
+{
+    const fs::path path = folder / "large.bmp";
+    const std::vector<uint8_t> old(10, 7);
+    picture::writeFileReplacing(path.string(), old);
+    constexpr size_t size = 96u << 20;
+    for (uint64_t killAfter : {uint64_t(1) << 20, uint64_t(size / 2), uint64_t(size)}) {
+        SCOPED_TRACE(killAfter);
+        const pid_t saver = ::fork();
+        ASSERT_GE(saver, 0);
+        if (saver == 0) {
+            picture::writeFileReplacing(path.string(), std::vector<uint8_t>(size, 3));
+            ::_exit(0);
+        }
+        while (writtenBy(saver) < killAfter && ::waitpid(saver, nullptr, WNOHANG) == 0)
+            ::usleep(1000);
+        ::kill(saver, SIGKILL);
+        ::waitpid(saver, nullptr, 0);
+        EXPECT_EQ(filesIn(folder), 1u);
+        const auto size_on_disk = fs::file_size(path);
+        EXPECT_TRUE(size_on_disk == old.size() || size_on_disk == size) << size_on_disk;
+    }
 }
 
 // A FIFO would make a blocking open wait for a writer that never comes;

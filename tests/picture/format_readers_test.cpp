@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "jpeg_oracle.h"
 #include "picture/DecodedPicture.h"
+#include "picture/Error.h"
 #include "picture/JpegDecoder.h"
 #include "picture/PictureFiles.h"
 #include "testsupport.h"
@@ -52,13 +54,22 @@ RgbaImage heifConvertOnWhite(const std::string& path)
     return pamPrintedBy("convert " + shellQuoted(png) + onWhite);
 }
 
-enum class Oracle { ImageMagick, Dwebp, HeifConvert };
+RgbaImage avifdecOnWhite(const std::string& path)
+{
+    oracle::TempFolder folder;
+    std::string png = folder.file("decoded.png");
+    commandOutput("avifdec " + shellQuoted(path) + " " + shellQuoted(png) + " >/dev/null");
+    return pamPrintedBy("convert " + shellQuoted(png) + onWhite);
+}
+
+enum class Oracle { ImageMagick, Dwebp, HeifConvert, Avifdec };
 
 struct Decoded {
     const char* file;
     Oracle oracle;
     int bitsPerPixel;
     bool grayLevels = false;
+    int tolerance = 0;
 };
 
 void PrintTo(const Decoded& c, std::ostream* out)
@@ -75,8 +86,9 @@ TEST_P(DecodesLikeIndependentDecoder, PixelForPixel)
     picture::Bitmap decoded = picture::openPictureFile(path);
     RgbaImage expected = c.oracle == Oracle::Dwebp        ? dwebpOnWhite(path)
                          : c.oracle == Oracle::HeifConvert ? heifConvertOnWhite(path)
+                         : c.oracle == Oracle::Avifdec     ? avifdecOnWhite(path)
                                                            : imageMagickOnWhite(path);
-    EXPECT_TRUE(sameColours(expected, coloursOf(decoded)));
+    EXPECT_TRUE(sameColours(expected, coloursOf(decoded), {.tolerance = c.tolerance}));
     EXPECT_EQ(decoded.bitsPerPixel(), c.bitsPerPixel);
     EXPECT_EQ(picture::isGrayLevels(decoded.palette), c.grayLevels);
 }
@@ -124,7 +136,119 @@ INSTANTIATE_TEST_SUITE_P(Gif, DecodesLikeIndependentDecoder,
 
 INSTANTIATE_TEST_SUITE_P(Heif, DecodesLikeIndependentDecoder,
                          ::testing::Values(Decoded{"heic-photo.heic", Oracle::HeifConvert, 24},
-                                           Decoded{"heic-alpha.heic", Oracle::HeifConvert, 24}));
+                                           Decoded{"heic-alpha.heic", Oracle::HeifConvert, 24},
+                                           // libavif turns YUV into RGB by its own arithmetic
+                                           Decoded{"avif-photo.avif", Oracle::Avifdec, 24, false, 1}));
+
+// --- files under another format's name ------------------------------------
+
+struct Misnamed {
+    const char* file;
+    const char* name;  // what the file is saved as
+};
+
+void PrintTo(const Misnamed& c, std::ostream* out)
+{
+    *out << c.file << " as " << c.name;
+}
+
+class OpenedByContent : public ::testing::TestWithParam<Misnamed> {};
+
+// The same picture as under its own name, whichever name's reader failed.
+TEST_P(OpenedByContent, AsUnderItsOwnName)
+{
+    const Misnamed& c = GetParam();
+    testsupport::TemporaryFolder folder;
+    const std::string path = folder.file(c.name);
+    writeBytes(path, readBytes(formatFile(c.file)));
+    EXPECT_TRUE(sameColours(coloursOf(picture::openPictureFile(formatFile(c.file))),
+                            coloursOf(picture::openPictureFile(path))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, OpenedByContent,
+                         ::testing::Values(Misnamed{"png-rgba8.png", "photo.jpg"},
+                                           Misnamed{"webp-lossy.webp", "photo.jpeg"},
+                                           Misnamed{"heic-photo.heic", "photo.jpg"},
+                                           Misnamed{"avif-photo.avif", "photo.heic"},
+                                           Misnamed{"gif-opaque.gif", "photo.png"},
+                                           Misnamed{"tiff-strip-lzw.tif", "photo.webp"},
+                                           Misnamed{"jpeg-adobergb.jpg", "photo.png"},
+                                           Misnamed{"jpeg-cmyk.jpg", "photo.jfif"},
+                                           Misnamed{"jpeg-adobergb.jpg", "photo.JPE"}));
+
+// A file no reader takes is refused as before: silently on the JPEG road,
+// in the name's reader's words on the others.
+TEST(OpenedByContent, AFileNoReaderTakesIsRefusedAsBefore)
+{
+    testsupport::TemporaryFolder folder;
+    const std::vector<uint8_t> rubbish(100, 'x');
+    for (const char* name : {"rubbish.jpg", "rubbish.png"}) {
+        SCOPED_TRACE(name);
+        writeBytes(folder.file(name), rubbish);
+        try {
+            picture::openPictureFile(folder.file(name));
+            ADD_FAILURE() << "opened";
+        } catch (const picture::Error& error) {
+            EXPECT_EQ(error.kind(), std::string(name) == "rubbish.jpg" ? picture::ErrorKind::JpegHeader
+                                                                        : picture::ErrorKind::InvalidGraphic);
+        }
+    }
+}
+
+// --- colour profiles ---------------------------------------------------------
+
+// ImageMagick converting the file's own profile to sRGB through Little CMS,
+// at 16 bits, with the intent the reader picks (a matrix profile maps the
+// same under every intent) and black-point compensation.
+RgbaImage imageMagickInSrgb(const std::string& path)
+{
+    return pamPrintedBy("convert " + shellQuoted(path + "[0]") +
+                        " -intent Perceptual -black-point-compensation -profile /usr/share/color/icc/sRGB.icc" +
+                        onWhite);
+}
+
+// CMYK without a profile: ImageMagick's (1 - c)(1 - k).
+RgbaImage imageMagickCmykAsRgb(const std::string& path)
+{
+    return pamPrintedBy("convert " + shellQuoted(path) + " -colorspace sRGB" + onWhite);
+}
+
+struct InSrgb {
+    const char* file;
+    RgbaImage (*oracle)(const std::string&);
+    int tolerance;
+};
+
+void PrintTo(const InSrgb& c, std::ostream* out)
+{
+    *out << c.file;
+}
+
+class ConvertedToSrgb : public ::testing::TestWithParam<InSrgb> {};
+
+TEST_P(ConvertedToSrgb, AsAnIndependentConversionOfTheSameFile)
+{
+    const InSrgb& c = GetParam();
+    const std::string path = formatFile(c.file);
+    const RgbaImage expected = c.oracle(path);
+    const RgbaImage opened = coloursOf(picture::openPictureFile(path));
+    EXPECT_TRUE(sameColours(expected, opened, {.tolerance = c.tolerance}));
+    // The profile matters: the values as stored are far from sRGB's.
+    const RgbaImage asStored = imageMagickOnWhite(path);
+    EXPECT_FALSE(sameColours(asStored, opened, {.tolerance = 8}));
+}
+
+// Little CMS's 8-bit transforms interpolate a table; ImageMagick computes
+// at 16 bits: up to 2 levels apart on a matrix profile. A CMYK profile is
+// itself a 4-D table, sampled once more at 8 bits: up to 6 levels apart,
+// near black, where black-point compensation moves most.
+INSTANTIATE_TEST_SUITE_P(
+    Profiles, ConvertedToSrgb,
+    ::testing::Values(InSrgb{"jpeg-adobergb.jpg", imageMagickInSrgb, 2}, InSrgb{"png-adobergb.png", imageMagickInSrgb, 2},
+                      InSrgb{"png-palette-adobergb.png", imageMagickInSrgb, 2},
+                      InSrgb{"tiff-adobergb.tif", imageMagickInSrgb, 2},
+                      InSrgb{"jpeg-cmyk.jpg", imageMagickCmykAsRgb, 1},
+                      InSrgb{"jpeg-cmyk-profile.jpg", imageMagickInSrgb, 6}));
 
 // --- orientation -------------------------------------------------------------
 
@@ -192,6 +316,41 @@ TEST(Orientation, TiffTurnedAsImageMagickAutoOrients)
             EXPECT_TRUE(sameColours(autoOriented(path), coloursOf(picture::openPictureFile(path))));
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// A picture of noise, which no encoder can make much smaller than it is.
+picture::Bitmap noise(int32_t width, int32_t height)
+{
+    picture::Bitmap picture(width, height, 24);
+    uint32_t state = 12345;
+    for (size_t i = 0; i < picture.pixelBytes(); ++i) {
+        state = state * 1103515245u + 12345u;
+        picture.storedRows()[i] = uint8_t(state >> 16);
+    }
+    return picture;
+}
+
+// libpng asks for each chunk header, each checksum and each 8 KiB of
+// compressed data by itself; on a slow network disk every read is a wait.
+TEST(PngReader, ReadsAFileInLargePiecesNotOnePerLibraryRequest)
+{
+    testsupport::TemporaryFolder folder;
+    const std::string path = folder.file("noise.png");
+    picture::savePictureFile(path, noise(1200, 1200));
+    const uint64_t fileSize = std::filesystem::file_size(path);
+    ASSERT_GT(fileSize, 4u << 20);
+
+    const testsupport::ReadCount before = testsupport::readsSoFar();
+    picture::Bitmap read = picture::openPictureFile(path);
+    const testsupport::ReadCount after = testsupport::readsSoFar();
+
+    EXPECT_EQ(read.width(), 1200);
+    EXPECT_LE(after.calls - before.calls, fileSize / (64 << 10) + 8);
+    EXPECT_LE(after.bytes - before.bytes, fileSize + (64 << 10) + 1024);  // read about once
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <cstdlib>
 #include <string>
 
@@ -172,21 +175,13 @@ const Refusal refusals[] = {
      },
      ErrorKind::InvalidGraphic},
     {"WebP canvas of 60000 x 60000", "webp", [] { return webpDeclaring(60000, 60000); }, ErrorKind::InvalidGraphic},
+    {"WebP animation", "webp", [] { return readBytes(formatFile("webp-animated.webp")); }, ErrorKind::InvalidGraphic},
     {"GIF of 65535 x 65535", "gif", [] { return gifDeclaring(65535, 65535); }, ErrorKind::InvalidGraphic},
     {"GIF of 0 x 5", "gif", [] { return gifDeclaring(0, 5); }, ErrorKind::InvalidGraphic},
     {"TIFF declaring 60000 x 60000", "tif", [] { return tiffDeclaring(60000, 60000); }, ErrorKind::InvalidGraphic},
     {"HEIC declaring 60000 x 60000", "heic", [] { return heifDeclaring(60000, 60000); }, ErrorKind::InvalidGraphic},
     {"HEIC declaring 70000 x 70000", "heic", [] { return heifDeclaring(70000, 70000); }, ErrorKind::InvalidGraphic},
     {"HEIC whose tiles claim a canvas of 30000 x 30000", "heic", [] { return heifGridDeclaring(30000, 30000); },
-     ErrorKind::InvalidGraphic},
-    {"JPEG named .png", "png", [] { return readBytes(oracle::testFile("jpeg/testorig.jpg")); }, ErrorKind::InvalidGraphic},
-    {"JPEG named .webp", "webp", [] { return readBytes(oracle::testFile("jpeg/testorig.jpg")); },
-     ErrorKind::InvalidGraphic},
-    {"JPEG named .tiff", "tiff", [] { return readBytes(oracle::testFile("jpeg/testorig.jpg")); },
-     ErrorKind::InvalidGraphic},
-    {"JPEG named .gif", "gif", [] { return readBytes(oracle::testFile("jpeg/testorig.jpg")); },
-     ErrorKind::InvalidGraphic},
-    {"JPEG named .heif", "heif", [] { return readBytes(oracle::testFile("jpeg/testorig.jpg")); },
      ErrorKind::InvalidGraphic},
 };
 
@@ -234,7 +229,8 @@ TEST_P(Refused, WithTheProgramsMessage)
     std::string command = limit + "'" + PICTRIM_CUT + "' " + shellQuoted(path) + " " +
                           shellQuoted(folder.file("out.bmp")) + " 2>&1";
     std::vector<uint8_t> said = commandOutput(command + "; true");
-    EXPECT_EQ(std::string(said.begin(), said.end()), "pictrim-cut: " + std::string(messageOf(r.kind)) + "\n");
+    EXPECT_EQ(std::string(said.begin(), said.end()),
+              "pictrim-cut: " + path + ": " + std::string(messageOf(r.kind)) + "\n");
     // Without a limit a library could fill the memory it is given and
     // still refuse in the end.
     EXPECT_LT(peakKilobytesOf({PICTRIM_CUT, path, folder.file("out.bmp")}), 300 << 10);
@@ -260,5 +256,94 @@ TEST(Truncated, FilesAreRefusedAsCutShort)
         }
     }
 }
+
+// --- files far larger than their pictures -------------------------------------
+
+void putLittleEndian(Bytes& bytes, size_t at, uint32_t value)
+{
+    for (size_t i = 0; i < 4; ++i)
+        bytes[at + i] = uint8_t(value >> (8 * i));
+}
+
+constexpr uint32_t hole = 256u << 20;
+
+// A file made of some bytes, a hole of nothing, then some bytes again.
+struct Holey {
+    std::string name;
+    std::function<std::pair<Bytes, Bytes>()> around;  // the bytes before and after the hole
+    std::optional<std::string> sameAs;  // the file it opens as, else refused as invalid
+};
+
+void PrintTo(const Holey& h, std::ostream* out)
+{
+    *out << h.name;
+}
+
+// The picture chunk of a simple WebP file, saying it is as long as itself
+// and the hole after it.
+std::pair<Bytes, Bytes> webpWithAPictureChunkOverAHole(const std::string& file)
+{
+    Bytes webp = readBytes(formatFile(file));
+    const uint32_t size = uint32_t(webp.size()) - 20 + hole;
+    putLittleEndian(webp, 4, size + 12);
+    putLittleEndian(webp, 16, size);
+    return {webp, {}};
+}
+
+// The lossless picture with alpha behind an extended header and a colour
+// profile that is all hole.
+std::pair<Bytes, Bytes> webpAfterAHoleOfAProfile()
+{
+    const Bytes lossless = readBytes(formatFile("webp-lossless-alpha.webp"));
+    Bytes before(lossless.begin(), lossless.begin() + 12);
+    Bytes headers = {'V', 'P', '8', 'X', 10, 0, 0, 0, 0x30, 0, 0, 0, 36, 0, 0, 22, 0, 0,
+                     'I', 'C', 'C', 'P', 0, 0, 0, 0};
+    putLittleEndian(headers, 22, hole);
+    before.insert(before.end(), headers.begin(), headers.end());
+    putLittleEndian(before, 4, uint32_t(lossless.size() - 8 + headers.size() + hole));
+    return {before, Bytes(lossless.begin() + 12, lossless.end())};
+}
+
+const Holey holeyFiles[] = {
+    {"nothing but a hole", [] { return std::pair<Bytes, Bytes>(); }, std::nullopt},
+    {"a RIFF header counting 4 GiB, then a hole",
+     [] { return std::pair<Bytes, Bytes>({'R', 'I', 'F', 'F', 0xF0, 0xFF, 0xFF, 0xFF, 'W', 'E', 'B', 'P'}, {}); },
+     std::nullopt},
+    {"a lossless picture chunk reaching over a hole",
+     [] { return webpWithAPictureChunkOverAHole("webp-lossless-alpha.webp"); }, "webp-lossless-alpha.webp"},
+    {"a lossy picture chunk reaching over a hole", [] { return webpWithAPictureChunkOverAHole("webp-lossy.webp"); },
+     "webp-lossy.webp"},
+    {"a colour profile of a hole before the picture", webpAfterAHoleOfAProfile, "webp-lossless-alpha.webp"},
+};
+
+class LargerThanItsPicture : public ::testing::TestWithParam<Holey> {};
+
+// A file mostly empty (a damaged disk, a hostile file) costs no more than its
+// picture: it is refused, or it opens as the file without the hole opens,
+// after reading a few megabytes at most.
+TEST_P(LargerThanItsPicture, ReadsOnlyWhatThePictureCanNeed)
+{
+    const Holey& h = GetParam();
+    testsupport::TemporaryFolder folder;
+    const std::string path = folder.file("holey.webp");
+    const auto [before, after] = h.around();
+    writeBytes(path, before);
+    std::filesystem::resize_file(path, before.size() + hole);
+    std::ofstream(path, std::ios::binary | std::ios::app).write(reinterpret_cast<const char*>(after.data()),
+                                                                 std::streamsize(after.size()));
+
+    const testsupport::ReadCount reads = testsupport::readsSoFar();
+    if (h.sameAs) {
+        picture::Bitmap opened = picture::openPictureFile(path);
+        EXPECT_TRUE(testsupport::sameColours(testsupport::coloursOf(picture::openPictureFile(formatFile(*h.sameAs))),
+                                             testsupport::coloursOf(opened)));
+    } else {
+        EXPECT_TRUE(testsupport::failsWith([&] { picture::openPictureFile(path); }, ErrorKind::InvalidGraphic,
+                                           picture::messages::invalidBitmap));
+    }
+    EXPECT_LT(testsupport::readsSoFar().bytes - reads.bytes, hole / 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(WebP, LargerThanItsPicture, ::testing::ValuesIn(holeyFiles));
 
 }  // namespace

@@ -111,6 +111,26 @@ TEST(FrameGeometry, SmallestFrameHasTheRowsOfThePresetRatio)
     }
 }
 
+TEST(FrameGeometry, WideFramesKeepARowAsLongAsTheyHaveColumns)
+{
+    // At (H + 1) / (W + 1) the 21:9 and 32:9 sizes would give no row to a
+    // frame a few pixels wide.
+    struct Case {
+        int32_t w, h, dx;
+        FrameRect expected;
+    } cases[] = {
+        {2560, 1080, -5000, {100, 100, 101, 100}},  // the smallest frame
+        {3440, 1440, -5000, {100, 100, 101, 100}},
+        {5120, 1440, -5000, {100, 100, 101, 100}},
+        {5120, 1440, 1, {100, 100, 102, 100}},      // 3 wide: 3 * 1441 / 5121 is 0
+        {5120, 1440, 6, {100, 100, 107, 101}},      // 8 wide: the ratio gives two rows
+    };
+    for (const Case& c : cases) {
+        FrameState f = placedFrame({100, 100, 101, 100}, c.w, c.h);
+        EXPECT_EQ(drag(f, MouseButton::Right, c.dx, 0, big), c.expected) << c.w << "x" << c.h << " by " << c.dx;
+    }
+}
+
 TEST(FrameGeometry, HalfScreenFrameAtItsPresetWidthIsOneRowShort)
 {
     FrameState f = placedFrame({640, 360, 959, 839}, 320, 480);

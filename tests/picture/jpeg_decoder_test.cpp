@@ -5,9 +5,11 @@
 #include <jerror.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <sstream>
 
 #include "jpeg_oracle.h"
+#include "testsupport.h"
 #include "picture/Error.h"
 #include "picture/JpegDecoder.h"
 
@@ -125,6 +127,81 @@ std::vector<uint8_t> withoutMarkers(uint8_t code, std::vector<uint8_t> jpeg)
     return jpeg;
 }
 
+// --- files that go on past their picture -------------------------------------
+
+constexpr uint64_t hole = 256u << 20;
+
+// The bytes, then a hole of nothing (which costs no disk).
+std::string withHoleAfter(TempFolder& folder, const std::vector<uint8_t>& bytes)
+{
+    const std::string path = folder.file("holey.jpg");
+    writeBytes(path, bytes);
+    std::filesystem::resize_file(path, bytes.size() + hole);
+    return path;
+}
+
+std::vector<uint8_t> cutAt(const char* file, double part, size_t lessBytes = 0)
+{
+    std::vector<uint8_t> jpeg = readBytes(testFile(file));
+    jpeg.resize(size_t(double(jpeg.size()) * part) - lessBytes);
+    return jpeg;
+}
+
+// A file cut short and followed by a hole opens as it always has (the hole's
+// first bytes may be read as the rest of a scan), without libjpeg searching
+// the rest of the hole for the next marker.
+TEST(JpegDecoder, CutFileFollowedByAHoleOpensAsBeforeWithoutReadingTheHole)
+{
+    TempFolder folder;
+    const std::pair<const char*, std::vector<uint8_t>> cases[] = {
+        {"progressive, its end marker cut", cutAt("jpeg/testimgp.jpg", 1, 2)},
+        {"progressive, cut in a scan", cutAt("jpeg/testimgp.jpg", 0.6)},
+        {"baseline, its end marker cut", cutAt("jpeg/testorig.jpg", 1, 2)},
+        {"baseline, cut in its scan", cutAt("jpeg/testorig.jpg", 0.5)},
+    };
+    for (const auto& [what, cut] : cases) {
+        SCOPED_TRACE(what);
+        const std::string path = withHoleAfter(folder, cut);
+        const testsupport::ReadCount reads = testsupport::readsSoFar();
+        const picture::Bitmap opened = picture::loadJpegFile(path);
+        EXPECT_LT(testsupport::readsSoFar().bytes - reads.bytes, cut.size() + (1u << 20));
+        std::vector<uint8_t> withSomeHole = cut;
+        withSomeHole.resize(cut.size() + (4u << 20));
+        EXPECT_TRUE(testsupport::sameColours(testsupport::coloursOf(picture::decodeJpeg(withSomeHole)),
+                                             testsupport::coloursOf(opened)));
+    }
+
+    // Cut inside its headers: refused as the cut file is.
+    const std::vector<uint8_t> headers = cutAt("jpeg/testorig.jpg", 0.02);
+    const std::string path = withHoleAfter(folder, headers);
+    const testsupport::ReadCount reads = testsupport::readsSoFar();
+    std::string refusal;
+    try {
+        picture::decodeJpeg(headers);
+    } catch (const picture::Error& e) {
+        refusal = e.what();
+    }
+    EXPECT_TRUE(testsupport::failsWith([&] { picture::loadJpegFile(path); }, ErrorKind::JpegHeader, refusal));
+    EXPECT_LT(testsupport::readsSoFar().bytes - reads.bytes, 1u << 20);
+}
+
+// Marker segments hold up to 65535 bytes with no 0xFF among them; the
+// longest such stretch between two scans does not end the data.
+TEST(JpegDecoder, LongestSegmentBetweenScansIsReadOn)
+{
+    std::vector<uint8_t> jpeg = readBytes(testFile("jpeg/testimgp.jpg"));
+    const std::vector<uint8_t> afterFirstScan(jpeg.begin() + ptrdiff_t(markerAt(jpeg, 0xDA)) + 2, jpeg.end());
+    const size_t secondScan = size_t(jpeg.size() - afterFirstScan.size()) + markerAt(afterFirstScan, 0xDA);
+    std::vector<uint8_t> comment = {0xFF, 0xFE, 0xFE, 0xFE};
+    comment.resize(2 + 0xFEFE, 0x20);
+    jpeg.insert(jpeg.begin() + ptrdiff_t(secondScan), comment.begin(), comment.end());
+    TempFolder folder;
+    const std::string path = folder.file("long-comment.jpg");
+    writeBytes(path, jpeg);
+    const picture::Bitmap whole = picture::decodeJpeg(readBytes(testFile("jpeg/testimgp.jpg")));
+    EXPECT_TRUE(testsupport::sameColours(testsupport::coloursOf(whole), testsupport::coloursOf(picture::loadJpegFile(path))));
+}
+
 // A small file written by libjpeg itself: a 64 x 32 gradient of `components`
 // samples per pixel, the settings given after jpeg_set_defaults.
 template <class Configure>
@@ -176,11 +253,25 @@ TEST(JpegDecoder, RefusalsTellAnUnreadableHeaderFromALaterFailure)
         {"empty", {}, ErrorKind::Jpeg, JERR_INPUT_EMPTY},
         {"no quantisation tables", withoutMarkers(0xDB, readBytes(testFile("jpeg/testorig.jpg"))), ErrorKind::Jpeg,
          JERR_NO_QUANT_TABLE},
-        {"CMYK", fourComponentJpeg(JCS_CMYK), ErrorKind::Jpeg, JERR_CONVERSION_NOTIMPL},
-        {"YCCK", fourComponentJpeg(JCS_YCCK), ErrorKind::Jpeg, JERR_CONVERSION_NOTIMPL},
     };
     for (const Refusal& refusal : refusals)
         expectRefused(refusal);
+}
+
+// libjpeg's own CMYK and YCCK files (Adobe-marked) open as ImageMagick
+// shows them without a profile: (1 - c)(1 - k), ink inverted.
+TEST(JpegDecoder, FourComponentFilesOpenAsImageMagickShowsThem)
+{
+    oracle::TempFolder folder;
+    for (J_COLOR_SPACE space : {JCS_CMYK, JCS_YCCK}) {
+        SCOPED_TRACE(int(space));
+        const std::string path = folder.file("four.jpg");
+        writeBytes(path, fourComponentJpeg(space));
+        const testsupport::RgbaImage expected = testsupport::pamPrintedBy(
+            "convert " + oracle::shellQuoted(path) + " -colorspace sRGB -depth 16 pam:- 2>/dev/null");
+        EXPECT_TRUE(testsupport::sameColours(expected, testsupport::coloursOf(picture::decodeJpeg(readBytes(path))),
+                                             {.tolerance = 1}));
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "DiskFaults.h"
+#include "PictureDistance.h"
 #include "jpeg_oracle.h"
 #include "picture/PictureFiles.h"
 
@@ -66,6 +67,15 @@ protected:
         return commandOutput("djpeg -pnm " + shellQuoted(jpeg) + " | convert ppm:- " + operations + " -depth 8 ppm:-");
     }
 
+    // Cuts the evening-glow photo into output; says why when the program failed or complained.
+    ::testing::AssertionResult cutsGlow(const std::string& options, const fs::path& output)
+    {
+        Outcome r = run(options + " " + shellQuoted(glow) + " " + shellQuoted(output));
+        if (r.status != 0 || !r.err.empty())
+            return ::testing::AssertionFailure() << options << ": exit status " << r.status << ", " << r.err;
+        return ::testing::AssertionSuccess();
+    }
+
     oracle::TempFolder folder;
     const std::string glow = testFile("photos/eveningglow.jpg");  // 2560 x 1600
 };
@@ -89,13 +99,51 @@ TEST_F(PictrimCut, FrameRegionsOfAJpegAreExactlyDjpegsPixels)
     };
     for (const Case& c : cases) {
         fs::path output = folder / "out.bmp";
-        Outcome r = run(std::string(c.options) + " " + shellQuoted(glow) + " " + shellQuoted(output));
-        ASSERT_EQ(r.status, 0) << c.options << ": " << r.err;
-        EXPECT_EQ(r.err, "");
+        ASSERT_TRUE(cutsGlow(c.options, output));
         EXPECT_EQ(bitsPerPixelOf(readBytes(output)), 24) << c.options;
         EXPECT_EQ(magickPpm(output.string()), djpegThen(glow, c.reference)) << c.options;
         fs::remove(output);
     }
+}
+
+// Resampled copies against ImageMagick's Lanczos resize of the same region
+// of djpeg's decode: the same up to the rounding of two implementations.
+TEST_F(PictrimCut, SizeAndFitResampleTheCutAsImageMagicksLanczosDoes)
+{
+    struct Case {
+        const char* options;
+        const char* reference;  // ImageMagick operations on djpeg's decode
+    } cases[] = {
+        {"--area 1024x768 --size 640x480", "-crop 1024x768+768+416 +repage -resize 640x480!"},
+        {"--size 1000x700", "-resize 1000x700!"},  // the whole picture, its shape changed
+        {"--area 1024x768 --move 100,-50 --size 3000x2000", "-crop 1024x768+868+366 +repage -resize 3000x2000!"},
+        {"--fit 1920x1080", "-crop 2560x1440+0+80 +repage -resize 1920x1080!"},
+        {"--fit 1080x1920", "-crop 900x1600+830+0 +repage -resize 1080x1920!"},
+        {"--fit 1920x1080 --move 30,-500", "-crop 2560x1440+0+0 +repage -resize 1920x1080!"},  // held inside
+        {"--area 1024x768 --convert 4:3-5:4 --size 1280x1024",
+         "-crop 1024x768+768+416 +repage -sample 1024x819! -resize 1280x1024!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options);
+        fs::path output = folder / "out.bmp";
+        ASSERT_TRUE(cutsGlow(c.options, output));
+        EXPECT_GE(testsupport::psnr(parsePnm(djpegThen(glow, std::string("-filter Lanczos ") + c.reference)),
+                                    parsePnm(magickPpm(output.string()))),
+                  46.0);
+        fs::remove(output);
+    }
+}
+
+// A palette picture resampled gets colours its table lacks: the copy is 24-bit.
+TEST_F(PictrimCut, AResampledBmpIsTwentyFourBit)
+{
+    fs::path output = folder / "out.bmp";
+    ASSERT_EQ(run("--size 300x100 " + shellQuoted(testFile("bmpsuite/g/pal8.bmp")) + " " + shellQuoted(output)).status,
+              0);
+    const std::vector<uint8_t> written = readBytes(output);
+    EXPECT_EQ(bitsPerPixelOf(written), 24);
+    EXPECT_EQ(written.at(18) | written.at(19) << 8, 300);
+    EXPECT_EQ(written.at(22) | written.at(23) << 8, 100);
 }
 
 TEST_F(PictrimCut, TheWholePictureWithoutAFrame)
@@ -132,10 +180,18 @@ TEST_F(PictrimCut, ABmpKeepsItsPixelFormatAndAFrameLargerThanThePictureIsWhiteAr
     EXPECT_EQ(magickPpm(larger.string()), magickPpm(rgb24, "-background white -extent 200x100-36-18"));
 }
 
+// A failure with a file names the file, unless the program's words do.
 TEST_F(PictrimCut, FailuresSayWhyExitWithOneAndWriteNothing)
 {
     fs::path text = folder / "notes.jpg";
     oracle::writeBytes(text, std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o', '\n'});
+    fs::path empty = folder / "empty.jpeg";
+    oracle::writeBytes(empty, std::vector<uint8_t>{});
+    const auto jpeg = readBytes(testFile("jpeg/testorig.jpg"));
+    fs::path noExtension = folder / "photo";
+    oracle::writeBytes(noExtension, jpeg);
+    fs::path jp2 = folder / "photo.jp2";
+    oracle::writeBytes(jp2, jpeg);
     fs::path truncated = folder / "cut.bmp";
     auto bmp = readBytes(testFile("bmpsuite/g/rgb24.bmp"));
     oracle::writeBytes(truncated, std::vector<uint8_t>(bmp.begin(), bmp.begin() + 30));
@@ -150,6 +206,8 @@ TEST_F(PictrimCut, FailuresSayWhyExitWithOneAndWriteNothing)
     fs::path missing = folder / "missing.jpg";
     fs::path output = folder / "out.bmp";
     std::string noFolder = (folder / "no-such-folder" / "out.bmp").string();
+    auto about = [](const fs::path& file, const std::string& message) { return file.string() + ": " + message; };
+    const std::string invalid = "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です";
 
     struct Case {
         std::string arguments;
@@ -157,30 +215,72 @@ TEST_F(PictrimCut, FailuresSayWhyExitWithOneAndWriteNothing)
         std::string written;  // the output path that must not appear
     } cases[] = {
         {shellQuoted(missing) + " " + shellQuoted(output), "ﾌｧｲﾙ " + missing.string() + " は開けません", output},
-        {shellQuoted(text) + " " + shellQuoted(output), "JPEG error #", output},
-        {shellQuoted(truncated) + " " + shellQuoted(output), "ｽﾄﾘｰﾑからの読み込みｴﾗｰ", output},
-        {shellQuoted(png) + " " + shellQuoted(output), "ｽﾄﾘｰﾑからの読み込みｴﾗｰ", output},
-        {shellQuoted(pcx) + " " + shellQuoted(output), "拡張子 .pcx の画像形式は処理できません", output},
-        {shellQuoted(noDot) + " " + shellQuoted(output), "拡張子 . の画像形式は処理できません", output},
+        // JPEG failures in the program's words, libjpeg's own as the reason.
+        {shellQuoted(text) + " " + shellQuoted(output), about(text, invalid + " (Not a JPEG file: starts with 0x68 0x65)"),
+         output},
+        {shellQuoted(empty) + " " + shellQuoted(output), about(empty, invalid + " (Empty input file)"), output},
+        {shellQuoted(truncated) + " " + shellQuoted(output), about(truncated, "ｽﾄﾘｰﾑからの読み込みｴﾗｰ"), output},
+        {shellQuoted(png) + " " + shellQuoted(output), about(png, "ｽﾄﾘｰﾑからの読み込みｴﾗｰ"), output},
+        {shellQuoted(pcx) + " " + shellQuoted(output), about(pcx, "拡張子 .pcx の画像形式は処理できません"), output},
+        {shellQuoted(jp2) + " " + shellQuoted(output), about(jp2, "拡張子 .jp2 の画像形式は処理できません"), output},
+        {shellQuoted(noDot) + " " + shellQuoted(output), "ﾌｧｲﾙ " + noDot.string() + " には拡張子がありません", output},
+        {shellQuoted(noExtension) + " " + shellQuoted(output),
+         "ﾌｧｲﾙ " + noExtension.string() + " には拡張子がありません", output},
         {shellQuoted(glow) + " " + shellQuoted(noFolder), "ﾌｧｲﾙ " + noFolder + " を作成できません", noFolder},
         {shellQuoted(glow) + " /proc/out.bmp", "ﾌｧｲﾙ /proc/out.bmp を作成できません", "/proc/out.bmp"},
-        {"--area 0x768 " + shellQuoted(glow) + " " + shellQuoted(output), "--area", output},
-        {"--move 1,2 " + shellQuoted(glow) + " " + shellQuoted(output), "--move moves the frame of --area", output},
+        {"--area 0x768 " + shellQuoted(glow) + " " + shellQuoted(output), "--area wants WIDTHxHEIGHT, each from 1 to 65535, not \"0x768\"", output},
+        {"--move 1,2 " + shellQuoted(glow) + " " + shellQuoted(output), "--move moves the frame of --area or --fit; give one of them too", output},
         {"--convert 5:4-4:3 " + shellQuoted(oneRow) + " " + shellQuoted(output), "画像がありません", output},
         {"--area 640x1 --convert 5:4-4:3 " + shellQuoted(glow) + " " + shellQuoted(output), "画像がありません", output},
-        {"--convert 16:9 " + shellQuoted(glow) + " " + shellQuoted(output), "--convert", output},
+        {"--convert 16:9 " + shellQuoted(glow) + " " + shellQuoted(output), "--convert wants 4:3-5:4 or 5:4-4:3, not \"16:9\"", output},
+                {"--size 0x768 " + shellQuoted(glow) + " " + shellQuoted(output), "--size wants WIDTHxHEIGHT", output},
+        {"--fit 16:9 " + shellQuoted(glow) + " " + shellQuoted(output), "--fit wants WIDTHxHEIGHT", output},
+        {"--fit 1920x1080 --area 640x480 " + shellQuoted(glow) + " " + shellQuoted(output),
+         "--fit places the frame itself", output},
+        {"--fit 1920x1080 --size 640x480 " + shellQuoted(glow) + " " + shellQuoted(output),
+         "--fit resamples to its own size", output},
+        {"--size 20000x20000 " + shellQuoted(glow) + " " + shellQuoted(output), "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です", output},
         {"--zoom 50 " + shellQuoted(glow) + " " + shellQuoted(output), "unknown option --zoom", output},
         {shellQuoted(glow), "wants an INPUT and an OUTPUT file", output},
     };
     for (const Case& c : cases) {
         Outcome r = run(c.arguments);
         EXPECT_EQ(r.status, 1) << c.arguments;
-        EXPECT_NE(r.err.find("pictrim-cut: " + c.message), std::string::npos) << c.arguments << " said: " << r.err;
+        EXPECT_NE(r.err.find("pictrim-cut: " + c.message + "\n"), std::string::npos)
+            << c.arguments << " said: " << r.err;
         EXPECT_EQ(r.out, "") << c.arguments;
         EXPECT_FALSE(fs::exists(c.written)) << c.arguments;
     }
     // Nothing but the inputs is left in the folder: no temporary files either.
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder / ""), fs::directory_iterator()), 6);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / ""), fs::directory_iterator()), 10);
+}
+
+// The output's name chooses its writer: the formats without one are refused,
+// every other name (with any extension or none) is written as JPEG. The
+// usage says so.
+TEST_F(PictrimCut, OutputNamesAreTakenAsTheUsageSays)
+{
+    const std::string input = testFile("jpeg/testorig.jpg");
+    for (const char* name : {"wall.webp", "wall.tif", "wall.TIFF", "wall.gif", "wall.heic", "wall.heif"}) {
+        SCOPED_TRACE(name);
+        const fs::path output = folder / name;
+        Outcome r = run(shellQuoted(input) + " " + shellQuoted(output));
+        EXPECT_EQ(r.status, 1);
+        const std::string extension = output.extension().string();
+        EXPECT_EQ(r.err, "pictrim-cut: " + output.string() + ": 拡張子 " + extension + " の画像形式は処理できません\n");
+        EXPECT_FALSE(fs::exists(output));
+    }
+    const auto cjpegOfInput = commandOutput("djpeg -pnm " + shellQuoted(input) + " | cjpeg -quality 90");
+    for (const char* name : {"wall", "wall.jpe", "wall.txt"}) {
+        SCOPED_TRACE(name);
+        const fs::path output = folder / name;
+        ASSERT_EQ(run(shellQuoted(input) + " " + shellQuoted(output)).status, 0);
+        EXPECT_TRUE(readBytes(output) == cjpegOfInput);
+    }
+    const std::string usage = run("--help").out;
+    for (const char* stated : {".jpg, .jpeg, .jpe and .jfif as JPEG", "one without an extension too", "refused (no writer)",
+                               "with any extension or none, is"})
+        EXPECT_NE(usage.find(stated), std::string::npos) << stated;
 }
 
 // The same name rules as the windows: the input's name chooses its reader,
@@ -256,8 +356,10 @@ TEST_F(PictrimCut, DiskAndMemoryFaultsKeepTheOldOutputAndLeaveNothingBehind)
         std::string message;
         bool applies = true;
     } cases[] = {
-        {"full disk, BMP", fullDisk, glow, folder / "full" / "old.bmp", "ｽﾄﾘｰﾑへの書き込みｴﾗｰ"},
-        {"full disk, JPEG", fullDisk, glow, folder / "full" / "old.jpg", "ｽﾄﾘｰﾑへの書き込みｴﾗｰ"},
+        {"full disk, BMP", fullDisk, glow, folder / "full" / "old.bmp",
+         (folder / "full" / "old.bmp").string() + ": ｽﾄﾘｰﾑへの書き込みｴﾗｰ"},
+        {"full disk, JPEG", fullDisk, glow, folder / "full" / "old.jpg",
+         (folder / "full" / "old.jpg").string() + ": ｽﾄﾘｰﾑへの書き込みｴﾗｰ"},
         {"read-only file", "", glow, folder / "locked" / "old.bmp",
          "ﾌｧｲﾙ " + (folder / "locked" / "old.bmp").string() + " を作成できません", locked.unreplaceable()},
         // The sanitizers reserve more address space than the limit leaves.
@@ -321,7 +423,9 @@ TEST_F(PictrimCut, HelpPrintsTheUsage)
 {
     Outcome r = run("--help");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out.rfind("Usage: pictrim-cut [--area WxH] [--move DX,DY] [--convert 4:3-5:4|5:4-4:3] INPUT OUTPUT", 0),
+    EXPECT_EQ(r.out.rfind("Usage: pictrim-cut [--area WxH | --fit WxH] [--move DX,DY] [--convert 4:3-5:4|5:4-4:3]\n"
+                          "                   [--size WxH] INPUT OUTPUT\n",
+                          0),
               0u);
     EXPECT_EQ(r.err, "");
 }

@@ -2,6 +2,9 @@
 // the core's reader and by ImageMagick.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
+
 #include "TestPictures.h"
 #include "jpeg_oracle.h"
 #include "picture/DecodedPicture.h"
@@ -30,6 +33,9 @@ TEST(PngWriter, EveryLayoutReadsBackWithTheSameColours)
         picture::Bitmap back = picture::decodePng(png);
         EXPECT_TRUE(sameColours(coloursOf(original), coloursOf(back)));
         EXPECT_TRUE(sameColours(coloursOf(original), readWithImageMagick(png, "png")));
+        // Saying its colours are sRGB's, in an sRGB chunk.
+        const std::string_view sRgbChunk("sRGB");
+        EXPECT_NE(std::search(png.begin(), png.end(), sRgbChunk.begin(), sRgbChunk.end()), png.end());
         if (layout.bits <= 8) {
             // The pixels and the palette themselves, not only what they show.
             EXPECT_EQ(back.bitsPerPixel(), layout.bits);

@@ -98,9 +98,13 @@ TEST(FrameReadout, SizeAndPlaceInPicturePixels)
         {{312, 40, 2231, 1119}, "1920*1080 (312, 40)"},
         {{-112, -84, 911, 683}, "1024*768 (-112, -84)"},
         {{288, 216, 289, 216}, "2*1 (288, 216)"},
+        // Frames with no pixels: no rows, no columns, turned inside out.
+        {{10, 20, 649, 19}, "640*0 (10, 20)"},
+        {{10, 20, 9, 30}, "0*11 (10, 20)"},
+        {{888, -84, 799, -151}, "0*0 (888, -84)"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(picture::frameReadout(framed(c.frame)), c.text);
+        EXPECT_EQ(picture::frameReadout(framed(c.frame)), c.text) << c.text;
     FrameState none;
     EXPECT_EQ(picture::frameReadout(none), "");
 }

@@ -217,4 +217,20 @@ RgbaImage coloursOf(const picture::Bitmap& picture)
     return ::testing::AssertionFailure() << "threw nothing, expected \"" << message << "\"";
 }
 
+ReadCount readsSoFar()
+{
+    ReadCount count;
+    std::ifstream io("/proc/self/io");
+    std::string name;
+    uint64_t value = 0;
+    while (io >> name >> value) {
+        if (name == "syscr:")
+            count.calls = value;
+        else if (name == "rchar:")
+            count.bytes = value;
+    }
+    EXPECT_GT(count.calls, 0u) << "the kernel counts no reads here";
+    return count;
+}
+
 }  // namespace testsupport

@@ -72,6 +72,14 @@ struct Comparison {
 ::testing::AssertionResult failsWith(const std::function<void()>& call, picture::ErrorKind kind,
                                      std::string_view message, std::optional<std::string_view> reason = {});
 
+// What this process has read so far, as the kernel counts it: the read
+// calls made and the bytes they returned (files, pipes, everything).
+struct ReadCount {
+    uint64_t calls = 0;
+    uint64_t bytes = 0;
+};
+ReadCount readsSoFar();
+
 // AddressSanitizer reserves more address space than a test's limit leaves.
 #if defined(__SANITIZE_ADDRESS__)
 inline constexpr bool addressSanitized = true;

@@ -28,7 +28,9 @@ struct FakeOutside {
     // One answer per dialog run: a full path to confirm, or nullopt to cancel.
     std::deque<std::optional<QString>> dialogAnswers;
     std::vector<QString> errors;
+    // The help texts handed to the viewer; while viewerRefuses, none can be.
     std::vector<platform::ProcessLaunch> launches;
+    bool viewerRefuses = false;
 
     // The filter entry each confirmed dialog run ends on; while none is
     // queued, the entry the dialog starts on stays.
@@ -59,7 +61,12 @@ struct FakeOutside {
                     return true;
                 },
             .showError = [this](QWidget*, const QString& text) { errors.push_back(text); },
-            .startDetached = [this](const platform::ProcessLaunch& launch) { launches.push_back(launch); },
+            .handToTextViewer =
+                [this](QObject*, const platform::ProcessLaunch& launch, const std::function<void()>& notHanded) {
+                    launches.push_back(launch);
+                    if (viewerRefuses)
+                        notHanded();
+                },
             // The offscreen platform keeps the clipboard inside the process,
             // where the tests read and write it as other programs would.
             .clipboardPicture =

@@ -167,6 +167,13 @@ TEST_F(ClipboardCommands, ACopyThatCannotBeMadeShowsTheErrorAndDrawsTheFrameBack
         // One row shrunk to 4:3 leaves no row at all.
         {"one-row frame, to 4:3", 300, 200, FrameRect{10, 20, 649, 20}, Command::CopyStretchedTo4x3, empty},
         {"one-row picture, to 4:3", 7, 1, std::nullopt, Command::CopyStretchedTo4x3, empty},
+        // A frame with no pixels, whichever copy takes it.
+        {"no rows, copy", 300, 200, FrameRect{10, 20, 649, 19}, Command::Copy, empty},
+        {"no rows, to 5:4", 300, 200, FrameRect{10, 20, 649, 19}, Command::CopyStretchedTo5x4, empty},
+        {"no columns, copy", 300, 200, FrameRect{10, 20, 9, 30}, Command::Copy, empty},
+        {"inside out, copy", 800, 600, FrameRect{888, -84, 799, -151}, Command::Copy, empty},
+        {"inside out, to 5:4", 800, 600, FrameRect{888, -84, 799, -151}, Command::CopyStretchedTo5x4, empty},
+        {"inside out, to 4:3", 800, 600, FrameRect{888, -84, 799, -151}, Command::CopyStretchedTo4x3, empty},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

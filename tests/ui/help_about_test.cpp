@@ -1,16 +1,24 @@
 // Help > How to use, Help > About Pictrim and the About box.
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
+#include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
 #include "MainWindowFixture.h"
+#include "picture/FrameReadout.h"
+#include "platform/HelpLauncher.h"
 #include "windows/AboutBox.h"
+#include "windows/ScreenMenus.h"
 
 using HelpCommands = MainWindowFixture;
 
@@ -34,6 +42,147 @@ TEST_F(HelpCommands, TextViewerGetsTheBareNameInsideTheHelpFolder)
             << launch.workingDirectory.toStdString();
     }
     EXPECT_TRUE(fake.errors.empty());
+}
+
+// The windows of the program's own that show help texts.
+QList<QPlainTextEdit*> textWindows(MainWindow& mainWindow)
+{
+    QList<QPlainTextEdit*> shown;
+    for (QPlainTextEdit* window : mainWindow.findChildren<QPlainTextEdit*>(Qt::FindDirectChildrenOnly))
+        if (window->isVisible())
+            shown << window;
+    return shown;
+}
+
+// Where the desktop's viewer cannot take a help text, the program's own
+// window shows it, read-only, once however often it is asked for.
+TEST_F(HelpCommands, TextsTheViewerCannotTakeShowInTheProgramsOwnWindow)
+{
+    mainWindow->action(Command::HowToUse)->trigger();
+    EXPECT_TRUE(textWindows(*mainWindow).isEmpty());  // handed over
+
+    fake.viewerRefuses = true;
+    mainWindow->action(Command::HowToUse)->trigger();
+    mainWindow->action(Command::AboutPictrim)->trigger();
+    mainWindow->action(Command::HowToUse)->trigger();
+    ASSERT_EQ(fake.launches.size(), 4u);
+    const QList<QPlainTextEdit*> shown = textWindows(*mainWindow);
+    ASSERT_EQ(shown.size(), 2);
+    const char* names[] = {"howto.txt", "readme.txt"};
+    for (int i = 0; i < 2; ++i) {
+        QPlainTextEdit* window = shown[i];
+        EXPECT_EQ(window->windowTitle(), QString::fromLatin1(names[i]));
+        EXPECT_TRUE(window->isWindow());
+        EXPECT_TRUE(window->isReadOnly());
+        QFile text(QDir(fake.launches[0].workingDirectory).filePath(QString::fromLatin1(names[i])));
+        ASSERT_TRUE(text.open(QIODevice::ReadOnly));
+        EXPECT_EQ(window->toPlainText(), QString::fromUtf8(text.readAll()));
+    }
+    EXPECT_TRUE(fake.errors.empty());
+}
+
+// The launcher's failure in its first moments is the text not handed over;
+// a launcher that ends well, or fails after its owner is gone, is not.
+TEST(TextViewerLauncher, NotHandedWhenTheLauncherIsMissingFailsOrCrashes)
+{
+    QTemporaryDir bin;
+    auto script = [&](const char* name, const char* body) {
+        const QString path = bin.filePath(QString::fromLatin1(name));
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("#!/bin/sh\n") + body + "\n");
+        file.close();
+        file.setPermissions(file.permissions() | QFileDevice::ExeOwner);
+        return path;
+    };
+    struct Case {
+        QString program;
+        bool handed;
+    } cases[] = {
+        {bin.filePath(QStringLiteral("missing")), false},
+        {QStringLiteral("no-such-text-viewer-launcher"), false},
+        {script("fails", "exit 3"), false},
+        {script("crashes", "kill -KILL $$"), false},
+        {script("opens", "exit 0"), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.program.toStdString());
+        QObject owner;
+        int refused = 0;
+        platform::runLauncher(&owner, {c.program, {QStringLiteral("howto.txt")}, bin.path()}, [&] { ++refused; });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return owner.children().isEmpty(); }, 5000));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(refused, c.handed ? 0 : 1);
+    }
+
+    int refused = 0;
+    {
+        QObject owner;
+        platform::runLauncher(&owner, {script("fails-later", "sleep 0.3; exit 1"), {}, bin.path()}, [&] { ++refused; });
+    }
+    QTest::qWait(600);
+    EXPECT_EQ(refused, 0);
+}
+
+// A caption without its access key: "ﾜｲﾄﾞ画面(&W)" is ﾜｲﾄﾞ画面.
+QString withoutAccessKey(QString caption)
+{
+    return caption.remove(QRegularExpression(QStringLiteral("\\(&.\\)$")));
+}
+
+QString textOf(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return QString::fromUtf8(file.readAll());
+}
+
+// What the user reads about the program names what it offers today, taken
+// from the program's own menus and tables: the Area submenus and the wide
+// screens' sizes, the arrow keys, the readout's form, every extension the
+// open dialog lists, and PNG saving.
+TEST_F(HelpCommands, HelpTextsAndTheManualPageKnowWhatTheProgramOffers)
+{
+    const QString helpFolder = QStringLiteral(PICTRIM_BUILD_HELPDIR);
+    const QString howto = textOf(helpFolder + "/howto.txt");
+    const QString readme = textOf(helpFolder + "/readme.txt");
+    const QString manual = textOf(helpFolder + "/../../../packaging/pictrim.1.in");
+    auto expectIn = [](const QString& text, const QString& named, const char* which) {
+        EXPECT_TRUE(text.contains(named, Qt::CaseInsensitive)) << which << " lacks " << named.toStdString();
+    };
+
+    for (QAction* submenu : mainWindow->menu(Menu::Area)->actions())
+        if (submenu->menu())
+            expectIn(howto, withoutAccessKey(submenu->text()), "howto.txt");
+    for (QMenu* submenu : {mainWindow->screenMenus()->currentScreens(), mainWindow->screenMenus()->wideScreens()})
+        expectIn(readme, withoutAccessKey(submenu->title()), "readme.txt");
+    for (QAction* size : mainWindow->screenMenus()->wideScreens()->actions()) {
+        expectIn(howto, withoutAccessKey(size->text()), "howto.txt");
+        expectIn(manual, withoutAccessKey(size->text()), "pictrim.1");
+    }
+    picture::FrameState frame;
+    frame.HasSelection = true;
+    frame.Selection = {312, 40, 2231, 1119};
+    expectIn(howto, QString::fromStdString(picture::frameReadout(frame)), "howto.txt");
+    for (const QString& arrowKeys : {QStringLiteral("矢印キー"), QStringLiteral("Shift")}) {
+        expectIn(howto, arrowKeys, "howto.txt");
+        expectIn(readme, arrowKeys, "readme.txt");
+    }
+    expectIn(manual, QStringLiteral("arrow keys"), "pictrim.1");
+    expectIn(manual, QStringLiteral("Shift"), "pictrim.1");
+
+    for (const platform::DialogFilter& entry : mainWindow->openDialog().filters)
+        for (const QString& pattern : entry.patterns) {
+            const QString extension = pattern.section(QLatin1Char('.'), -1);
+            expectIn(howto, extension, "howto.txt");
+            expectIn(manual, extension, "pictrim.1");
+        }
+    for (const QString& text : {howto, readme})
+        EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("保存[^\n]*PNG|PNG[^\n]*保存"))));
+
+    // The picture's tooltip tells of the keys beside the drags.
+    mainWindow->addDocument(QStringLiteral("A"));
+    EXPECT_TRUE(mainWindow->activeDocument()->view()->toolTip().contains(QStringLiteral("矢印キー")));
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QFileSystemModel>
 #include <QItemSelectionModel>
@@ -21,6 +22,9 @@
 #include <algorithm>
 #include <cstdlib>
 #include <optional>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/ErrorBox.h"
@@ -99,6 +103,78 @@ TEST(InstanceGuard, WithoutARuntimeFolderTheLockIsPerUserInTheTemporaryFolder)
               (tmp.path() + "/PICTRIMLUMO-" + QString::number(::getuid())).toStdString());
     platform::InstanceGuard guard;
     EXPECT_TRUE(guard.acquire());
+}
+
+// Without a runtime folder the lock's name is in the temporary folder, where
+// another user can make it first: as a link to a file of the user's, as their
+// own file (which they may hold locked), as a FIFO. None of these stops the
+// start or is written through; the lock goes to a folder of the user's own.
+TEST(InstanceGuard, ANameAnotherUserMadeFirstNeitherStopsTheStartNorIsFollowed)
+{
+    QTemporaryDir tmp, cache;
+    ScopedEnv runtime("XDG_RUNTIME_DIR", std::nullopt);
+    ScopedEnv tmpdir("TMPDIR", tmp.path().toUtf8());
+    ScopedEnv cacheHome("XDG_CACHE_HOME", cache.path().toUtf8());
+    const std::string name = platform::InstanceGuard::lockPath();
+    const std::string elsewhere = (tmp.path() + "/elsewhere").toStdString();
+    const std::function<void()> madeFirst[] = {
+        [&] { ASSERT_EQ(::symlink(elsewhere.c_str(), name.c_str()), 0); },
+        [&] { ASSERT_EQ(::mkfifo(name.c_str(), 0666), 0); },
+        [&] {
+            QFile file(QString::fromStdString(name));
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            if (::geteuid() == 0)
+                ASSERT_EQ(::chown(name.c_str(), 65534, 65534), 0);
+        },
+    };
+    for (size_t i = 0; i < std::size(madeFirst); ++i) {
+        SCOPED_TRACE(i);
+        madeFirst[i]();
+        // another user's lock held on it
+        const int theirs = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK);
+        if (theirs >= 0)
+            ::flock(theirs, LOCK_EX | LOCK_NB);
+        {
+            platform::InstanceGuard guard;
+            EXPECT_TRUE(guard.acquire()) << guard.failure();
+            EXPECT_EQ(guard.heldPath(), platform::InstanceGuard::privateLockPath());
+            platform::InstanceGuard second;
+            EXPECT_FALSE(second.acquire());
+            EXPECT_EQ(second.failure(), "") << "a running instance is no failure";
+        }
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(elsewhere)));
+        if (theirs >= 0)
+            ::close(theirs);
+        ::unlink(name.c_str());
+    }
+    EXPECT_EQ(QFileInfo(cache.path() + "/pictrim").permissions() & (QFile::ReadOther | QFile::ReadGroup),
+              QFile::Permissions());
+}
+
+// A runtime folder that is missing or no folder moves the lock to the user's
+// own folder; where that cannot be made either, the start is refused saying why.
+TEST(InstanceGuard, WithNoFolderForTheLockTheRefusalSaysWhy)
+{
+    QTemporaryDir cache;
+    ScopedEnv runtime("XDG_RUNTIME_DIR", (cache.path() + "/missing").toUtf8());
+    ScopedEnv cacheHome("XDG_CACHE_HOME", cache.path().toUtf8());
+    {
+        platform::InstanceGuard guard;
+        EXPECT_TRUE(guard.acquire()) << guard.failure();
+        EXPECT_EQ(guard.heldPath(), platform::InstanceGuard::privateLockPath());
+    }
+    QFile notAFolder(cache.path() + "/file");
+    ASSERT_TRUE(notAFolder.open(QIODevice::WriteOnly));
+    ScopedEnv noCache("XDG_CACHE_HOME", notAFolder.fileName().toUtf8());
+    platform::InstanceGuard guard;
+    EXPECT_FALSE(guard.acquire());
+    const std::string failure = guard.failure();
+    EXPECT_NE(failure.find((cache.path() + "/missing/PICTRIMLUMO: open: No such file or directory").toStdString()),
+              std::string::npos)
+        << failure;
+    EXPECT_NE(failure.find((notAFolder.fileName() + "/pictrim: mkdir: Not a directory").toStdString()),
+              std::string::npos)
+        << failure;
 }
 
 TEST(ErrorBox, FullStopFollowsEveryMessageEndingAfterTheDotInByteOrder)

@@ -1,6 +1,7 @@
 // Save and Save As driven through the main window, the files checked with
 // readers other than our own: Qt's BMP reader and libjpeg's cjpeg.
 #include <QAction>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -203,6 +204,68 @@ TEST_F(SaveCommands, SaveWritesBackUnderTheDocumentsNameAndSaveOfANewImageAsksFo
     EXPECT_EQ(filesInFolder(), (QStringList{"sunset.BMP", "sunset.jpeg"}));
     EXPECT_FALSE(mainWindow->action(Command::WallpaperCentred)->isEnabled());
     EXPECT_TRUE(fake.errors.empty());
+}
+
+// Nothing in the program changes an opened picture: Save leaves the file it
+// came from alone (a photo is never re-encoded), and so it does after Save
+// As has written the picture, until another picture takes the document.
+TEST_F(SaveCommands, SaveWritesNothingWhileTheFileHoldsThePicture)
+{
+    const QDateTime longAgo = QDateTime::fromSecsSinceEpoch(1'000'000'000);
+    auto stamp = [&](const QString& path) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
+    };
+    auto modified = [](const QString& path) {
+        return QFileInfo(path).fileTime(QFileDevice::FileModificationTime).toSecsSinceEpoch();
+    };
+
+    QImage pattern(48, 32, QImage::Format_RGB32);
+    for (int y = 0; y < pattern.height(); ++y)
+        for (int x = 0; x < pattern.width(); ++x)
+            pattern.setPixel(x, y, patternColour(x, y));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(PICTRIM_TESTDATA "/jpeg/testorig.jpg"), pathIn("photo.jpg")));
+    ASSERT_TRUE(pattern.save(pathIn("photo.bmp"), "BMP"));
+    ASSERT_TRUE(pattern.save(pathIn("photo.png"), "PNG"));
+    for (const char* name : {"photo.jpg", "photo.bmp", "photo.png"}) {
+        SCOPED_TRACE(name);
+        const QString path = pathIn(name);
+        stamp(path);
+        const QByteArray original = contentsOf(path);
+        fake.dialogAnswers.push_back(path);
+        run(Command::Open);
+        DocumentWindow* doc = mainWindow->activeDocument();
+        ASSERT_FALSE(doc->picture().empty());
+        placeFrame(doc, {2, 2, 21, 17});  // drawn into the picture's pixels, never saved
+
+        run(Command::Save);
+        EXPECT_EQ(contentsOf(path), original);
+        EXPECT_EQ(modified(path), longAgo.toSecsSinceEpoch());
+
+        // Written once by Save As, the new file is left alone by Save.
+        const QString copy = pathIn(QStringLiteral("copy of ") + name);
+        fake.dialogAnswers.push_back(copy);
+        run(Command::SaveAs);
+        ASSERT_EQ(doc->windowTitle(), copy);
+        const QByteArray written = contentsOf(copy);
+        EXPECT_FALSE(written.isEmpty());
+        stamp(copy);
+        run(Command::Save);
+        EXPECT_EQ(contentsOf(copy), written);
+        EXPECT_EQ(modified(copy), longAgo.toSecsSinceEpoch());
+        EXPECT_EQ(modified(path), longAgo.toSecsSinceEpoch());
+    }
+    EXPECT_TRUE(fake.errors.empty());
+    EXPECT_EQ(fake.dialogsStarted.size(), 6u);  // the three opens and the three Save As
+
+    // A file that gave no picture does not hold the document's: Save refuses it.
+    writeFile(pathIn("notes.jpg"), "not a picture");
+    fake.dialogAnswers.push_back(pathIn("notes.jpg"));
+    run(Command::Open);
+    run(Command::Save);
+    EXPECT_EQ(fake.errors, std::vector<QString>{QStringLiteral("画像がありません.")});
+    EXPECT_EQ(contentsOf(pathIn("notes.jpg")), QByteArray("not a picture"));
 }
 
 TEST_F(SaveCommands, BmpFilesHaveTheSizesOfThePicturesDepth)

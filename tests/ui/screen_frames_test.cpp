@@ -1,13 +1,16 @@
 // Frames for today's screens in the windows: the two Area submenus, the
 // frames their items place, the arrow keys, and the status bar's readout.
+#include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStatusBar>
 #include <QTest>
+#include <functional>
 #include <set>
 
 #include "DocumentFixture.h"
@@ -219,7 +222,7 @@ TEST_F(ScreenFrames, RightDragsKeepTheWideAspects)
         SCOPED_TRACE(row.size);
         item(wideScreens(), QString::fromLatin1(row.size))->trigger();
         const FrameRect placed = doc->frame().Selection;
-        rightDrag({300, 200}, -100);
+        rightDrag(doc->frameCentreOnView(), -100);
         const FrameRect s = doc->frame().Selection;
         EXPECT_EQ((FrameRect{placed.Left, placed.Top, placed.Right - 100, placed.Top + row.rows - 1}), s);
     }
@@ -266,6 +269,41 @@ TEST_F(ScreenFrames, ArrowKeysMoveTheFrameLikeADragAndStopAtTheEdges)
     EXPECT_TRUE(testdoc::viewShows(doc->view(), doc->picture(), 2));
 }
 
+TEST_F(ScreenFrames, ArrowKeysGoBackToTheDocumentWhenTheMenusAreLeftWithEscape)
+{
+    open(2561, 1441);
+    item(wideScreens(), u("1920*1080"))->trigger();  // (320, 180)-(2239, 1259)
+    QWidget* keysBefore = QApplication::focusWidget();
+    // Alt+A, S: the Area menu and its current-screens submenu; Esc, Esc.
+    key(Qt::Key_A, Qt::AltModifier);
+    ASSERT_EQ(QApplication::activePopupWidget(), mainWindow->menu(Menu::Area));
+    QTest::keyClick(mainWindow->menu(Menu::Area), Qt::Key_S);
+    ASSERT_EQ(QApplication::activePopupWidget(), currentScreens());
+    QTest::keyClick(currentScreens(), Qt::Key_Escape);
+    ASSERT_EQ(QApplication::activePopupWidget(), mainWindow->menu(Menu::Area));
+    QTest::keyClick(mainWindow->menu(Menu::Area), Qt::Key_Escape);
+    ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
+    // The offscreen platform leaves the closed menu the active window, where
+    // an X server gives the main window its activation back.
+    mainWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow.get()));
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(QApplication::focusWidget(), keysBefore);
+    EXPECT_EQ(mainWindow->menuBar()->activeAction(), nullptr) << "a menu title is still highlighted";
+    key(Qt::Key_Right);
+    key(Qt::Key_Down);
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+    EXPECT_EQ(doc->frame().Selection, (FrameRect{321, 181, 2240, 1260}));
+
+    // Alt alone still hands the keys to the bar, to choose a menu with.
+    key(Qt::Key_Alt);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), mainWindow->menuBar());
+    key(Qt::Key_Right);
+    EXPECT_EQ(doc->frame().Selection, (FrameRect{321, 181, 2240, 1260}));
+}
+
 TEST_F(ScreenFrames, ReadoutFollowsPresetsDragsKeysZoomAndTheActiveDocument)
 {
     EXPECT_EQ(readout(), "");
@@ -273,13 +311,14 @@ TEST_F(ScreenFrames, ReadoutFollowsPresetsDragsKeysZoomAndTheActiveDocument)
     EXPECT_EQ(readout(), "");  // a document without a frame
     item(wideScreens(), u("1920*1080"))->trigger();
     EXPECT_EQ(readout(), "1920*1080 (540, 460)");
-    QTest::mousePress(first->view(), Qt::LeftButton, {}, {300, 300});
-    QTest::mouseMove(first->view(), {310, 295});
+    const QPoint at = first->frameCentreOnView();  // where the view was scrolled to
+    QTest::mousePress(first->view(), Qt::LeftButton, {}, at);
+    QTest::mouseMove(first->view(), at + QPoint(10, -5));
     EXPECT_EQ(readout(), "1920*1080 (550, 455)");
-    QTest::mouseRelease(first->view(), Qt::LeftButton, {}, {310, 295});
+    QTest::mouseRelease(first->view(), Qt::LeftButton, {}, at + QPoint(10, -5));
     key(Qt::Key_Left, Qt::ShiftModifier);
     EXPECT_EQ(readout(), "1920*1080 (540, 455)");
-    rightDrag({300, 300}, -20);
+    rightDrag(at, -20);
     EXPECT_EQ(readout(), "1900*1069 (540, 455)");
     mainWindow->runCommand(Command::Reduce);  // picture pixels: the zoom changes nothing
     EXPECT_EQ(readout(), "1900*1069 (540, 455)");
@@ -307,6 +346,87 @@ TEST_F(ScreenFrames, ReadoutFollowsPresetsDragsKeysZoomAndTheActiveDocument)
     first->close();
     settle();
     EXPECT_EQ(readout(), "");
+}
+
+TEST_F(ScreenFrames, AFrameWithNoPixelsReadsZeroAndNoCopyTakesIt)
+{
+    // Both buttons held: the move step carries the overhanging frame past
+    // the picture, and the resize step then holds its right edge at the
+    // picture's, left of its left edge.
+    open(800, 600);
+    mainWindow->presetItem({1024, 768})->trigger();
+    QTest::mousePress(doc->view(), Qt::LeftButton, {}, {100, 100});
+    QTest::mousePress(doc->view(), Qt::RightButton, {}, {100, 100});
+    QTest::mouseMove(doc->view(), {1100, 100});
+    QTest::mouseRelease(doc->view(), Qt::RightButton, {}, {1100, 100});
+    QTest::mouseRelease(doc->view(), Qt::LeftButton, {}, {1100, 100});
+    ASSERT_EQ(doc->frame().Selection, (FrameRect{888, -84, 799, -151}));
+    EXPECT_EQ(readout(), "0*0 (888, -84)");
+    QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
+    for (QAction* copy : {mainWindow->action(Command::Copy), mainWindow->action(Command::CopyStretchedTo5x4)}) {
+        copy->trigger();
+        EXPECT_EQ(fake.errors, std::vector<QString>{u("画像がありません.")}) << copy->text().toStdString();
+        EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
+        fake.errors.clear();
+    }
+
+    // The widest sizes keep a row at their smallest, and Copy takes it.
+    open(6000, 4000);
+    mainWindow->runCommand(Command::Reduce);
+    mainWindow->runCommand(Command::Reduce);  // 25 %: a pointer motion of 1400 is 5600 picture pixels
+    item(wideScreens(), u("5120*1440"))->trigger();
+    rightDrag({1450, 500}, -1400);
+    EXPECT_EQ(readout(), "2*1 (440, 1280)");
+    mainWindow->action(Command::Copy)->trigger();
+    EXPECT_TRUE(fake.errors.empty());
+    EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(2, 1));
+}
+
+TEST_F(ScreenFrames, APlacedFrameIsScrolledToTheMiddleOfTheView)
+{
+    QMdiArea* area = mainWindow->documentArea();
+    // Where the frame's centre shows in the MDI area, from its middle.
+    auto frameCentreFromMiddle = [&] {
+        const FrameRect s = doc->frame().Selection;
+        const QPoint centre((s.Left + s.Right) / 2 * doc->zoom() / 100, (s.Top + s.Bottom) / 2 * doc->zoom() / 100);
+        return doc->view()->mapTo(area->viewport(), centre) - area->viewport()->rect().center();
+    };
+    auto scrollTo = [&](int x, int y) {
+        area->horizontalScrollBar()->setValue(x);
+        area->verticalScrollBar()->setValue(y);
+    };
+    const struct {
+        const char* what;
+        int32_t width, height, zoomSteps;
+        std::function<void()> choose;
+    } choices[] = {
+        {"a preset", 6000, 4000, 0, [&] { mainWindow->presetItem({1024, 768})->trigger(); }},
+        {"a monitor", 6000, 4000, 0, [&] { currentScreens()->actions().value(0)->trigger(); }},
+        {"a size", 6000, 4000, 0, [&] { item(wideScreens(), u("3440*1440"))->trigger(); }},
+        {"a preset at 50 %", 6000, 4000, 1, [&] { mainWindow->presetItem({640, 480})->trigger(); }},
+        {"a size at 25 %", 9000, 7000, 2, [&] { item(wideScreens(), u("1366*768"))->trigger(); }},
+    };
+    for (const auto& choice : choices) {
+        SCOPED_TRACE(choice.what);
+        open(choice.width, choice.height);
+        for (int i = 0; i < choice.zoomSteps; ++i)
+            mainWindow->runCommand(Command::Reduce);
+        for (const QPoint from : {QPoint(0, 0), QPoint(area->horizontalScrollBar()->maximum(), 0)}) {
+            scrollTo(from.x(), from.y());
+            choice.choose();
+            const QPoint off = frameCentreFromMiddle();
+            EXPECT_LE(std::abs(off.x()), 1) << off.x() << ", " << off.y();
+            EXPECT_LE(std::abs(off.y()), 1) << off.x() << ", " << off.y();
+        }
+        doc->close();
+        settle();
+    }
+
+    // A picture the view holds whole is not scrolled.
+    open(800, 600);
+    mainWindow->presetItem({1024, 768})->trigger();
+    EXPECT_EQ(area->horizontalScrollBar()->value(), 0);
+    EXPECT_EQ(area->verticalScrollBar()->value(), 0);
 }
 
 // Run with the offscreen platform set to two monitors at 200 % (see

@@ -261,13 +261,14 @@ TEST_F(WindowCommands, StatusBarDropsAMenuTitlesHintWhenThePointerLeavesTheBar)
     EXPECT_TRUE(mainWindow->statusBar()->currentMessage().isEmpty());
 }
 
+// The tooltip tells of the arrow keys too, on a line of its own.
 TEST_F(WindowCommands, PictureViewCarriesTheWholeHintAsTooltipAndStatusText)
 {
     mainWindow->addDocument(QStringLiteral("A"));
     const QString hint =
         u("範囲設定後、左ボタンドラッグで範囲移動、右ボタンを左右にドラッグで範囲のサイズ変更（縦横比固定）");
     PictureView* view = mainWindow->activeDocument()->view();
-    EXPECT_EQ(view->toolTip(), hint);
+    EXPECT_EQ(view->toolTip(), hint + u("\n矢印キーでも範囲移動（1画素ずつ、Shiftキーを押しながらで10画素ずつ）"));
     QEvent enter(QEvent::Enter);
     QCoreApplication::sendEvent(view, &enter);
     EXPECT_EQ(mainWindow->statusBar()->currentMessage(), hint);

@@ -1,0 +1,195 @@
+#include "ColourProfile.h"
+
+#include <lcms2.h>
+
+#include <algorithm>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+namespace picture {
+
+namespace {
+
+// A Little CMS object, released when it goes.
+template <typename Handle, auto release>
+class Held {
+public:
+    explicit Held(Handle handle) : handle_(handle) {}
+    ~Held()
+    {
+        if (handle_)
+            release(handle_);
+    }
+    Held(const Held&) = delete;
+    Held& operator=(const Held&) = delete;
+    Handle get() const { return handle_; }
+
+private:
+    Handle handle_;
+};
+
+using Profile = Held<cmsHPROFILE, cmsCloseProfile>;
+using Transform = Held<cmsHTRANSFORM, cmsDeleteTransform>;
+
+Profile openProfile(std::span<const uint8_t> icc)
+{
+    if (icc.empty() || icc.size() > UINT32_MAX)
+        return Profile(nullptr);
+    return Profile(cmsOpenProfileFromMem(icc.data(), cmsUInt32Number(icc.size())));
+}
+
+// A matrix-and-curves profile (the cameras', the phones', Adobe RGB)
+// maps colours the same under every intent; relative colorimetric keeps
+// every colour sRGB can show as it is, and black-point compensation keeps
+// the profile's black black. A profile with a perceptual table (the print
+// profiles, CMYK mostly) was given it to squeeze its gamut into smaller
+// ones, which is what a conversion to sRGB needs.
+cmsUInt32Number intentFor(cmsHPROFILE profile)
+{
+    return cmsIsCLUT(profile, INTENT_PERCEPTUAL, LCMS_USED_AS_INPUT) ? INTENT_PERCEPTUAL : INTENT_RELATIVE_COLORIMETRIC;
+}
+
+// The one-pixel cache is off, so that threads may share the transform.
+cmsHTRANSFORM transformToSrgb(cmsHPROFILE from, cmsUInt32Number inputFormat)
+{
+    Profile srgb(cmsCreate_sRGBProfile());
+    if (!srgb.get())
+        return nullptr;
+    return cmsCreateTransform(from, inputFormat, srgb.get(), TYPE_BGR_8, intentFor(from),
+                              cmsFLAGS_BLACKPOINTCOMPENSATION | cmsFLAGS_NOCACHE);
+}
+
+// A large photo is converted in bands on every core.
+void convertRowsInPlace(cmsHTRANSFORM transform, Bitmap& picture)
+{
+    const int32_t height = picture.height();
+    const int bands = std::clamp(int(std::thread::hardware_concurrency()), 1, std::max(1, height / 64));
+    const auto stride = cmsUInt32Number(picture.stride());
+    auto convertBand = [&](int band) {
+        const int32_t top = int32_t(int64_t(height) * band / bands);
+        const int32_t end = int32_t(int64_t(height) * (band + 1) / bands);
+        uint8_t* rows = picture.storedRows() + size_t(top) * stride;
+        cmsDoTransformLineStride(transform, rows, rows, cmsUInt32Number(picture.width()), cmsUInt32Number(end - top),
+                                 stride, stride, 0, 0);
+    };
+    std::vector<std::thread> helpers;
+    for (int band = 1; band < bands; ++band)
+        helpers.emplace_back(convertBand, band);
+    convertBand(0);
+    for (std::thread& helper : helpers)
+        helper.join();
+}
+
+bool hasGrayTable(const Bitmap& picture)
+{
+    return std::all_of(picture.palette.begin(), picture.palette.end(),
+                       [](const PaletteEntry& e) { return e.red == e.green && e.green == e.blue; });
+}
+
+void convertTable(cmsHPROFILE from, Bitmap& picture)
+{
+    const bool gray = cmsGetColorSpace(from) == cmsSigGrayData;
+    if (gray && !hasGrayTable(picture))
+        return;
+    Transform transform(transformToSrgb(from, gray ? TYPE_GRAY_8 : TYPE_BGR_8));
+    if (!transform.get())
+        return;
+    for (PaletteEntry& entry : picture.palette) {
+        uint8_t in[3] = {entry.blue, entry.green, entry.red};
+        uint8_t out[3];
+        cmsDoTransform(transform.get(), gray ? &entry.blue : in, out, 1);
+        entry.blue = out[0];
+        entry.green = out[1];
+        entry.red = out[2];
+    }
+}
+
+void convertWith(cmsHPROFILE from, Bitmap& picture)
+{
+    if (!from)
+        return;
+    if (!picture.palette.empty()) {
+        convertTable(from, picture);
+        return;
+    }
+    if (picture.bitsPerPixel() != 24 || cmsGetColorSpace(from) != cmsSigRgbData)
+        return;
+    Transform transform(transformToSrgb(from, TYPE_BGR_8));
+    if (transform.get())
+        convertRowsInPlace(transform.get(), picture);
+}
+
+constexpr double srgbChromaticities[8] = {0.64, 0.33, 0.30, 0.60, 0.15, 0.06, 0.3127, 0.3290};
+
+bool nearSrgb(const double* chromaticities, double exponent)
+{
+    const bool srgbPrimaries =
+        !chromaticities || std::equal(chromaticities, chromaticities + 8, srgbChromaticities,
+                                      [](double a, double b) { return std::abs(a - b) < 0.002; });
+    // PNG files say sRGB's curve in the one number gAMA holds as 1 / 2.2.
+    return srgbPrimaries && (exponent == 0 || std::abs(exponent - 2.2) < 0.02);
+}
+
+cmsToneCurve* toneCurve(double exponent)
+{
+    if (exponent != 0)
+        return cmsBuildGamma(nullptr, exponent);
+    const double srgbCurve[5] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
+    return cmsBuildParametricToneCurve(nullptr, 4, srgbCurve);
+}
+
+}  // namespace
+
+void convertProfileToSrgb(Bitmap& picture, std::span<const uint8_t> iccProfile)
+{
+    Profile from = openProfile(iccProfile);
+    convertWith(from.get(), picture);
+}
+
+void convertPrimariesToSrgb(Bitmap& picture, const double* chromaticities, double exponent)
+{
+    if (nearSrgb(chromaticities, exponent) || !std::isfinite(exponent) || exponent < 0 || exponent > 10)
+        return;
+    const double* c = chromaticities ? chromaticities : srgbChromaticities;
+    const cmsCIExyY white{c[6], c[7], 1.0};
+    const cmsCIExyYTRIPLE primaries{{c[0], c[1], 1.0}, {c[2], c[3], 1.0}, {c[4], c[5], 1.0}};
+    cmsToneCurve* curve = toneCurve(exponent);
+    if (!curve)
+        return;
+    cmsToneCurve* curves[3] = {curve, curve, curve};
+    Profile from(cmsCreateRGBProfile(&white, &primaries, curves));
+    cmsFreeToneCurve(curve);
+    convertWith(from.get(), picture);
+}
+
+CmykConverter::CmykConverter(std::span<const uint8_t> iccProfile, bool inverted) : inverted_(inverted)
+{
+    Profile from = openProfile(iccProfile);
+    if (from.get() && cmsGetColorSpace(from.get()) == cmsSigCmykData)
+        transform_ = transformToSrgb(from.get(), inverted ? TYPE_CMYK_8_REV : TYPE_CMYK_8);
+}
+
+CmykConverter::~CmykConverter()
+{
+    if (transform_)
+        cmsDeleteTransform(transform_);
+}
+
+void CmykConverter::convert(const uint8_t* cmyk, uint8_t* bgr, int32_t width) const
+{
+    if (transform_) {
+        cmsDoTransform(transform_, cmyk, bgr, cmsUInt32Number(width));
+        return;
+    }
+    for (int32_t x = 0; x < width; ++x, cmyk += 4, bgr += 3) {
+        // Ink left out, 255 for none: inverted files store it so.
+        auto blank = [&](int i) { return unsigned(inverted_ ? cmyk[i] : 255 - cmyk[i]); };
+        const unsigned white = blank(3);
+        bgr[0] = uint8_t((blank(2) * white + 127) / 255);
+        bgr[1] = uint8_t((blank(1) * white + 127) / 255);
+        bgr[2] = uint8_t((blank(0) * white + 127) / 255);
+    }
+}
+
+}  // namespace picture
