@@ -8,7 +8,8 @@
 
 void CommandState::follow(Follows rule, QAction* item)
 {
-    items_.emplace(rule, item);
+    if (rule != Follows::Nothing)
+        items_.emplace(rule, item);
 }
 
 void CommandState::enable(Follows rule, bool enabled)

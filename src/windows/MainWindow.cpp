@@ -21,6 +21,7 @@
 #include "AboutBox.h"
 #include "DocumentWindow.h"
 #include "FrameReadoutLabel.h"
+#include "MenuCaptions.h"
 #include "ScreenMenus.h"
 #include "picture/Error.h"
 #include "picture/Names.h"
@@ -46,12 +47,6 @@ constexpr int presetCaptionPixels = 11;
 QString text(const char* utf8)
 {
     return QString::fromUtf8(utf8);
-}
-
-// "W*H(&n)" for the n-th preset of a menu, numbered from 1.
-QString presetCaption(picture::FramePreset preset, int n)
-{
-    return QStringLiteral("%1*%2(&%3)").arg(preset.width).arg(preset.height).arg(n);
 }
 
 void makeShown(QAction* action, Shown shown)
@@ -207,7 +202,7 @@ void MainWindow::addPresetItems(QMenu* in, std::span<const picture::FramePreset>
 {
     int n = 0;
     for (const picture::FramePreset& preset : presets) {
-        QAction* item = in->addAction(presetCaption(preset, ++n));
+        QAction* item = in->addAction(sizeText(preset) + accessKey(++n));
         item->setEnabled(false);
         connect(item, &QAction::triggered, this, [this, preset] { runGuarded([=, this] { placePreset(preset); }); });
         commandState_.follow(Follows::ActiveDocument, item);

@@ -8,26 +8,13 @@
 #include <cmath>
 #include <vector>
 
+#include "MenuCaptions.h"
+
 namespace {
 
 QString text(const char* utf8)
 {
     return QString::fromUtf8(utf8);
-}
-
-QString sizeText(picture::FramePreset size)
-{
-    return QString::fromStdString(picture::sizeCaption(size));
-}
-
-// The access key of the n-th item from 1: the digits, then the letters.
-QString accessKey(int n)
-{
-    if (n <= 9)
-        return QStringLiteral("(&%1)").arg(n);
-    if (n <= 9 + 26)
-        return QStringLiteral("(&%1)").arg(QChar(u'A' + (n - 10)));
-    return {};
 }
 
 QString escaped(QString name)
