@@ -54,6 +54,8 @@ size_t ReaderInput::fromWindow(std::span<uint8_t> into) noexcept
         return 0;
     const size_t offset = size_t(position_ - windowStart_);
     const size_t count = std::min(into.size(), windowSize_ - offset);
+    if (count == 0)
+        return 0;  // an empty request may come with no buffer at all
     std::memcpy(into.data(), window_.get() + offset, count);
     position_ += count;
     return count;

@@ -233,12 +233,12 @@ TEST_F(PictrimCut, FailuresSayWhyExitWithOneAndWriteNothing)
         {"--convert 5:4-4:3 " + shellQuoted(oneRow) + " " + shellQuoted(output), "画像がありません", output},
         {"--area 640x1 --convert 5:4-4:3 " + shellQuoted(glow) + " " + shellQuoted(output), "画像がありません", output},
         {"--convert 16:9 " + shellQuoted(glow) + " " + shellQuoted(output), "--convert wants 4:3-5:4 or 5:4-4:3, not \"16:9\"", output},
-                {"--size 0x768 " + shellQuoted(glow) + " " + shellQuoted(output), "--size wants WIDTHxHEIGHT", output},
-        {"--fit 16:9 " + shellQuoted(glow) + " " + shellQuoted(output), "--fit wants WIDTHxHEIGHT", output},
+                {"--size 0x768 " + shellQuoted(glow) + " " + shellQuoted(output), "--size wants WIDTHxHEIGHT, each from 1 to 65535, not \"0x768\"", output},
+        {"--fit 16:9 " + shellQuoted(glow) + " " + shellQuoted(output), "--fit wants WIDTHxHEIGHT, each from 1 to 65535, not \"16:9\"", output},
         {"--fit 1920x1080 --area 640x480 " + shellQuoted(glow) + " " + shellQuoted(output),
-         "--fit places the frame itself", output},
+         "--fit places the frame itself; give --area or --fit, not both", output},
         {"--fit 1920x1080 --size 640x480 " + shellQuoted(glow) + " " + shellQuoted(output),
-         "--fit resamples to its own size", output},
+         "--fit resamples to its own size; give --size or --fit, not both", output},
         {"--size 20000x20000 " + shellQuoted(glow) + " " + shellQuoted(output), "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です", output},
         {"--zoom 50 " + shellQuoted(glow) + " " + shellQuoted(output), "unknown option --zoom", output},
         {shellQuoted(glow), "wants an INPUT and an OUTPUT file", output},
@@ -252,7 +252,7 @@ TEST_F(PictrimCut, FailuresSayWhyExitWithOneAndWriteNothing)
         EXPECT_FALSE(fs::exists(c.written)) << c.arguments;
     }
     // Nothing but the inputs is left in the folder: no temporary files either.
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder / ""), fs::directory_iterator()), 10);
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder / ""), fs::directory_iterator()), 9);
 }
 
 // The output's name chooses its writer: the formats without one are refused,
