@@ -15,9 +15,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <span>
+#include <utility>
 
 #include "FuzzPicture.h"
 #include "picture/Error.h"
+#include "picture/OfferedPicture.h"
 #include "platform/ClipboardImage.h"
 
 namespace {
@@ -92,14 +96,23 @@ void requireTakenOnWhite(const QImage& image, const Bitmap& picture)
 // there. Files declaring more are passed over; the fault tests offer one.
 constexpr int64_t maxPixelsToDecode = 4 << 20;
 
-void takeOfferedBytes(const QByteArray& bytes, const QString& type)
+// The size the bytes' header declares, as the program's readers or Qt's read
+// it. A top-down BMP's height comes negative from Qt.
+std::pair<int64_t, int64_t> declaredSize(const QByteArray& bytes)
 {
+    std::span<const uint8_t> content(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+    if (std::optional<picture::PictureSize> own = picture::declaredOfferedSize(content))
+        return {own->width, own->height};
     QByteArray peeked = bytes;
     QBuffer buffer(&peeked);
-    // A top-down BMP's height comes negative. Sides beyond the bounds are
-    // refused before decoding, so those files are kept.
     QSize declared = QImageReader(&buffer).size();
-    const int64_t width = std::abs(int64_t(declared.width())), height = std::abs(int64_t(declared.height()));
+    return {std::abs(int64_t(declared.width())), std::abs(int64_t(declared.height()))};
+}
+
+void takeOfferedBytes(const QByteArray& bytes, const QString& type)
+{
+    // Sides beyond the bounds are refused before decoding, so those files are kept.
+    const auto [width, height] = declaredSize(bytes);
     if (width <= picture::maxPictureSide && height <= picture::maxPictureSide && width * height > maxPixelsToDecode)
         return;
     QMimeData offered;
@@ -112,18 +125,10 @@ void takeOfferedBytes(const QByteArray& bytes, const QString& type)
                 "picture data is refused with a message of another kind");
         return;
     }
-    // A file's header may declare a size other than the picture Qt decodes:
-    // the decoded picture is held to the bounds again.
-    bool within = taken.image.width() <= picture::maxPictureSide && taken.image.height() <= picture::maxPictureSide &&
-                  (int64_t(taken.image.width()) * 24 + 31) / 32 * 4 * taken.image.height() <= int64_t(picture::maxPixelBytes);
-    try {
-        std::optional<Bitmap> pasted = platform::fromClipboardImage(taken.image);
-        require(pasted && pasted->width() == taken.image.width() && pasted->height() == taken.image.height(),
-                "a decoded clipboard picture does not paste at its size");
-    } catch (const picture::Error& error) {
-        require(!within && error.kind() == picture::ErrorKind::InvalidGraphic,
-                "a decoded clipboard picture within the bounds was refused");
-    }
+    const Bitmap& pasted = *taken.picture;
+    require(pasted.bitsPerPixel() == 24 && !pasted.topDown && pasted.palette.empty() && !pasted.masks,
+            "a pasted picture is not in the display format");
+    require(!pasted.empty(), "a pasted picture has no pixels");
 }
 
 }  // namespace

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-base-private-dev qt6-wayland libgl-dev
+  qt6-base-dev qt6-base-private-dev qt6-wayland libgl-dev libxcb1-dev libx11-dev
   libjpeg62-turbo-dev
   libpng-dev libwebp-dev libtiff-dev libgif-dev libheif-dev libexif-dev liblcms2-dev
   libglib2.0-dev libglib2.0-bin gsettings-desktop-schemas

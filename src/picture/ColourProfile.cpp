@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <thread>
-#include <vector>
+
+#include "RowBands.h"
 
 namespace picture {
 
@@ -63,22 +63,12 @@ cmsHTRANSFORM transformToSrgb(cmsHPROFILE from, cmsUInt32Number inputFormat)
 // A large photo is converted in bands on every core.
 void convertRowsInPlace(cmsHTRANSFORM transform, Bitmap& picture)
 {
-    const int32_t height = picture.height();
-    const int bands = std::clamp(int(std::thread::hardware_concurrency()), 1, std::max(1, height / 64));
     const auto stride = cmsUInt32Number(picture.stride());
-    auto convertBand = [&](int band) {
-        const int32_t top = int32_t(int64_t(height) * band / bands);
-        const int32_t end = int32_t(int64_t(height) * (band + 1) / bands);
-        uint8_t* rows = picture.storedRows() + size_t(top) * stride;
-        cmsDoTransformLineStride(transform, rows, rows, cmsUInt32Number(picture.width()), cmsUInt32Number(end - top),
+    inRowBands(picture.height(), bandsFor(picture.height()), [&](int32_t, int32_t begin, int32_t end) {
+        uint8_t* rows = picture.storedRows() + size_t(begin) * stride;
+        cmsDoTransformLineStride(transform, rows, rows, cmsUInt32Number(picture.width()), cmsUInt32Number(end - begin),
                                  stride, stride, 0, 0);
-    };
-    std::vector<std::thread> helpers;
-    for (int band = 1; band < bands; ++band)
-        helpers.emplace_back(convertBand, band);
-    convertBand(0);
-    for (std::thread& helper : helpers)
-        helper.join();
+    });
 }
 
 bool hasGrayTable(const Bitmap& picture)

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ColourProfile.h"
+#include "DecodedPicture.h"
 #include "Error.h"
 #include "ExifOrientation.h"
 #include "InputFile.h"
@@ -21,7 +22,7 @@ namespace picture {
 
 namespace {
 
-constexpr int grayLevels = 236;
+constexpr int ditheredGrayLevels = 236;
 constexpr JDIMENSION rowsPerCall = 16;
 
 // Each scan of a multi-scan file passes over the whole picture again; a file
@@ -40,6 +41,7 @@ struct Decompressor {
     const uint8_t* data;  // the bytes of a file held in memory
     size_t size;
     struct FileSource* file;  // else the file read as it goes
+    bool asOffered;     // read as Paste takes another program's JPEG
     uint8_t* topRow;    // row 0 of the picture being filled
     ptrdiff_t rowStep;  // from one row to the next one down
     // The gray levels of a quantised decode, kept here because
@@ -221,28 +223,43 @@ bool isGrayscale(const jpeg_decompress_struct& info)
     return info.out_color_space == JCS_GRAYSCALE;
 }
 
-// Full size, islow DCT, fancy upsampling and block smoothing. Gray files are
-// quantised in one pass; CMYK and YCCK files are asked for as CMYK, which
-// the program turns into BGR; everything else is asked for as BGR. A
-// progressive file is decoded once after all its scans are read: the picture
-// equals its final pass.
+bool isInks(const jpeg_decompress_struct& info)
+{
+    return info.out_color_space == JCS_CMYK;
+}
+
+// Gray files are quantised in one pass (kept in their 256 levels when
+// offered); CMYK and YCCK files are asked for as CMYK, which the program
+// turns into BGR; everything else is asked for as BGR.
+void chooseColours(Decompressor& d)
+{
+    jpeg_decompress_struct& info = d.info;
+    if (d.asOffered && (isGrayscale(info) || isInks(info)))
+        return;  // gray levels and inks as libjpeg gives them
+    if (isGrayscale(info)) {
+        info.quantize_colors = TRUE;
+        info.desired_number_of_colors = ditheredGrayLevels;
+        info.two_pass_quantize = FALSE;
+        info.dither_mode = JDITHER_FS;
+        return;
+    }
+    info.out_color_space = isFourComponent(info) ? JCS_CMYK : JCS_EXT_BGR;
+}
+
+// Full size, islow DCT, fancy upsampling and block smoothing. A progressive
+// file is decoded once after all its scans are read: the picture equals its
+// final pass.
 void chooseOutput(void* context)
 {
-    jpeg_decompress_struct& info = decompressorOf(context).info;
+    Decompressor& d = decompressorOf(context);
+    jpeg_decompress_struct& info = d.info;
     info.scale_num = 1;
     info.scale_denom = 1;
     info.dct_method = JDCT_ISLOW;
     info.do_fancy_upsampling = TRUE;
     info.do_block_smoothing = TRUE;
     info.buffered_image = FALSE;
-    if (isGrayscale(info)) {
-        info.quantize_colors = TRUE;
-        info.desired_number_of_colors = grayLevels;
-        info.two_pass_quantize = FALSE;
-        info.dither_mode = JDITHER_FS;
-    } else {
-        info.out_color_space = isFourComponent(info) ? JCS_CMYK : JCS_EXT_BGR;
-    }
+    chooseColours(d);
     jpeg_calc_output_dimensions(&info);
 }
 
@@ -254,11 +271,41 @@ void keepGrayLevels(Decompressor& d)
     std::copy_n(d.info.colormap[0], d.levelCount, d.levels);
 }
 
+// An offered CMYK file holds its inks inverted, as Adobe's programs write
+// them (and as Paste has always read them): each colour is its value scaled
+// by the black one.
+void inksToBgr(const JSAMPLE* inks, uint8_t* bgr, JDIMENSION width)
+{
+    for (JDIMENSION x = 0; x < width; ++x, inks += 4, bgr += 3) {
+        const unsigned black = inks[3];
+        bgr[0] = uint8_t(inks[2] * black / 255);
+        bgr[1] = uint8_t(inks[1] * black / 255);
+        bgr[2] = uint8_t(inks[0] * black / 255);
+    }
+}
+
+void decodeInkRows(Decompressor& d)
+{
+    JSAMPARRAY inks = (*d.info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&d.info), JPOOL_IMAGE,
+                                                  d.info.output_width * 4, 1);
+    while (d.info.output_scanline < d.info.output_height) {
+        uint8_t* row = d.topRow + ptrdiff_t(d.info.output_scanline) * d.rowStep;
+        if (jpeg_read_scanlines(&d.info, inks, 1) == 0)
+            break;  // as in decodeRows
+        inksToBgr(inks[0], row, d.info.output_width);
+    }
+}
+
 void decodeRows(void* context)
 {
     Decompressor& d = decompressorOf(context);
     jpeg_start_decompress(&d.info);
     keepGrayLevels(d);
+    if (d.asOffered && isInks(d.info)) {
+        decodeInkRows(d);
+        jpeg_finish_decompress(&d.info);
+        return;
+    }
     JSAMPROW rows[rowsPerCall];
     while (d.info.output_scanline < d.info.output_height) {
         JDIMENSION first = d.info.output_scanline;
@@ -306,7 +353,7 @@ Bitmap decode(Decompressor& d)
     d.rowStep = picture.topDown ? ptrdiff_t(picture.stride()) : -ptrdiff_t(picture.stride());
     std::optional<CmykConverter> cmyk;
     std::vector<uint8_t> cmykRows;
-    if (d.info.out_color_space == JCS_CMYK) {
+    if (!d.asOffered && isInks(d.info)) {
         // Adobe's files, the only ones with that marker, store ink inverted.
         cmyk.emplace(profile.bytes(), bool(d.info.saw_Adobe_marker));
         cmykRows.resize(size_t(d.info.output_width) * 4 * rowsPerCall);
@@ -315,7 +362,9 @@ Bitmap decode(Decompressor& d)
     }
     jpeg::runOrThrow(d.trap, decodeRows, &d, ErrorKind::Jpeg);
     if (isGrayscale(d.info))
-        picture.palette = grayPalette(d);
+        picture.palette = d.info.quantize_colors ? grayPalette(d) : grayLevels();
+    if (d.asOffered)
+        return picture;
     if (!cmyk)
         convertProfileToSrgb(picture, profile.bytes());
     return shownUpright(std::move(picture), orientation);
@@ -328,6 +377,15 @@ Bitmap decodeJpeg(std::span<const uint8_t> bytes)
     Decompressor d{};
     d.data = bytes.data();
     d.size = bytes.size();
+    return decode(d);
+}
+
+Bitmap decodeJpegAsOffered(std::span<const uint8_t> bytes)
+{
+    Decompressor d{};
+    d.data = bytes.data();
+    d.size = bytes.size();
+    d.asOffered = true;
     return decode(d);
 }
 

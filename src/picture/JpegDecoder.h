@@ -22,6 +22,12 @@ namespace picture {
 // states an orientation other than 1 comes out turned as it says.
 Bitmap decodeJpeg(std::span<const uint8_t> bytes);
 
+// decodeJpeg of bytes another program offers on the clipboard, as Paste has
+// always taken them: gray files in their own 256 levels (8 bits, gray colour
+// table), four-component files (CMYK, YCCK) as 24 bits from their inks
+// inverted as Adobe's programs write them, and no EXIF turn.
+Bitmap decodeJpegAsOffered(std::span<const uint8_t> bytes);
+
 // decodeJpeg of a file, read as libjpeg asks for it (up to the end of the
 // picture, not beyond). Where a stretch between markers is longer than any
 // marker segment (a file cut short and followed by a hole) the data ends, as

@@ -3,15 +3,13 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <functional>
 #include <numbers>
-#include <exception>
-#include <thread>
 #include <vector>
 
 #include "DisplayFormat.h"
 #include "Error.h"
 #include "FramedCopy.h"
+#include "RowBands.h"
 #include "RowSums.h"
 
 namespace picture {
@@ -187,33 +185,13 @@ void resampleRows(const Resampling& r, Workspace& work, int32_t begin, int32_t e
     }
 }
 
-// Bands of output rows for the cores there are, each band big enough to be
-// worth a thread.
-int32_t bandsFor(int32_t rows)
-{
-    const int32_t cores = int32_t(std::clamp(std::thread::hardware_concurrency(), 1u, 16u));
-    return std::clamp(rows / 64, 1, cores);
-}
-
 void resampleInBands(const Resampling& r)
 {
-    const int32_t rows = r.target.height(), bands = bandsFor(rows);
-    auto bandStart = [&](int32_t band) { return int32_t(int64_t(rows) * band / bands); };
+    const int32_t bands = bandsFor(r.target.height());
     std::vector<Workspace> workspaces(size_t(bands), Workspace{r});
-    std::vector<std::jthread> helpers;
-    int32_t ownFrom = bands;
-    for (int32_t band = 1; band < bands; ++band) {
-        try {
-            helpers.emplace_back(resampleRows, std::cref(r), std::ref(workspaces[size_t(band)]), bandStart(band),
-                                 bandStart(band + 1));
-        } catch (const std::exception&) {
-            // No thread to be had: this thread takes the remaining bands itself.
-            ownFrom = band;
-            break;
-        }
-    }
-    resampleRows(r, workspaces[0], 0, bandStart(1));
-    resampleRows(r, workspaces[0], bandStart(ownFrom), rows);
+    inRowBands(r.target.height(), bands, [&](int32_t band, int32_t begin, int32_t end) {
+        resampleRows(r, workspaces[size_t(band)], begin, end);
+    });
 }
 
 }  // namespace

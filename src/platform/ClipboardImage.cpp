@@ -5,12 +5,14 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <span>
 
 #include <QBuffer>
 #include <QImageReader>
 #include <QMimeData>
 
 #include "picture/FramedCopy.h"
+#include "picture/OfferedPicture.h"
 #include "picture/PixelBuffer.h"
 
 namespace platform {
@@ -40,13 +42,29 @@ QImage uninitialisedImage(int32_t width, int32_t height)
     return image;
 }
 
+// Qt converts the rows a band at a time, straight into the picture: no
+// converted copy of the whole picture is held beside it.
+constexpr int rowsPerBand = 64;
+
+// Calls take(first row, band) for each band of the image's rows, converted
+// to the format.
+template <class Take>
+void forEachBand(const QImage& image, QImage::Format format, Take take)
+{
+    for (int top = 0; top < image.height(); top += rowsPerBand) {
+        const int rows = std::min(rowsPerBand, image.height() - top);
+        take(top, allocated(image.copy(0, top, image.width(), rows).convertToFormat(format)));
+    }
+}
+
 picture::Bitmap bitmapOfOpaque(const QImage& image)
 {
-    QImage bgr = allocated(image.convertToFormat(QImage::Format_BGR888));
-    picture::Bitmap picture(bgr.width(), bgr.height(), 24);
-    size_t rowBytes = size_t(bgr.width()) * 3;
-    for (int32_t y = 0; y < picture.height(); ++y)
-        std::memcpy(picture.row(y), bgr.constScanLine(y), rowBytes);
+    picture::Bitmap picture(image.width(), image.height(), 24, picture::uninitialised);
+    const size_t rowBytes = size_t(image.width()) * 3;
+    forEachBand(image, QImage::Format_BGR888, [&](int top, const QImage& band) {
+        for (int i = 0; i < band.height(); ++i)
+            std::memcpy(picture.row(top + i), band.constScanLine(i), rowBytes);
+    });
     return picture;
 }
 
@@ -64,36 +82,27 @@ uint8_t channelOnWhite(uint64_t channel, uint64_t alpha, bool premultiplied)
 
 picture::Bitmap bitmapOnWhite(const QImage& image)
 {
-    bool premultiplied = image.pixelFormat().premultiplied() == QPixelFormat::Premultiplied;
-    QImage rgba =
-        allocated(image.convertToFormat(premultiplied ? QImage::Format_RGBA64_Premultiplied : QImage::Format_RGBA64));
-    picture::Bitmap picture(rgba.width(), rgba.height(), 24);
-    for (int32_t y = 0; y < picture.height(); ++y) {
-        const QRgba64* source = reinterpret_cast<const QRgba64*>(rgba.constScanLine(y));
-        uint8_t* target = picture.row(y);
-        for (int32_t x = 0; x < picture.width(); ++x) {
-            uint64_t alpha = source[x].alpha();
-            target[3 * x] = channelOnWhite(source[x].blue(), alpha, premultiplied);
-            target[3 * x + 1] = channelOnWhite(source[x].green(), alpha, premultiplied);
-            target[3 * x + 2] = channelOnWhite(source[x].red(), alpha, premultiplied);
+    const bool premultiplied = image.pixelFormat().premultiplied() == QPixelFormat::Premultiplied;
+    picture::Bitmap picture(image.width(), image.height(), 24, picture::uninitialised);
+    const QImage::Format deep = premultiplied ? QImage::Format_RGBA64_Premultiplied : QImage::Format_RGBA64;
+    forEachBand(image, deep, [&](int top, const QImage& band) {
+        for (int i = 0; i < band.height(); ++i) {
+            const QRgba64* source = reinterpret_cast<const QRgba64*>(band.constScanLine(i));
+            uint8_t* target = picture.row(top + i);
+            for (int32_t x = 0; x < picture.width(); ++x) {
+                const uint64_t alpha = source[x].alpha();
+                target[3 * x] = channelOnWhite(source[x].blue(), alpha, premultiplied);
+                target[3 * x + 1] = channelOnWhite(source[x].green(), alpha, premultiplied);
+                target[3 * x + 2] = channelOnWhite(source[x].red(), alpha, premultiplied);
+            }
         }
-    }
+    });
     return picture;
 }
 
 // Qt decodes a picture into 32-bit pixels (more for deeper files): its limit,
 // in MiB, lets through every 24-bit picture within the program's own bound.
 constexpr int qtAllocationLimit = int((picture::maxPixelBytes / 3 * 4 + (1 << 20) - 1) >> 20);
-
-bool withinBounds(QSize size)
-{
-    try {
-        picture::checkPictureBounds(size.width(), size.height(), 24);
-        return true;
-    } catch (const picture::Error&) {
-        return false;
-    }
-}
 
 // The size a picture's header declares, (1, 1) when the reader cannot tell.
 // Qt gives a top-down BMP's height as negative.
@@ -105,10 +114,146 @@ QSize declaredExtent(QImageReader& reader)
     return QSize(std::abs(declared.width()), std::abs(declared.height()));
 }
 
-picture::Error unsupported()
+picture::Error unsupported(std::string reason)
 {
     return picture::Error(picture::ErrorKind::Unsupported, std::string(picture::messages::unsupportedClipboard),
-                          "offered as an image, but no offered form decodes");
+                          std::move(reason));
+}
+
+picture::Error outOfMemory()
+{
+    return picture::Error(picture::ErrorKind::Unsupported, std::string(picture::messages::outOfMemory),
+                          "no memory for the pasted picture");
+}
+
+// This process's own picture, as Copy put it there. Another program's data
+// comes as Qt's internal mime data, whose image Qt would decode itself.
+std::optional<QImage> imageOfThisProcess(const QMimeData* offered)
+{
+    if (offered->inherits("QInternalMimeData") || !offered->hasImage())
+        return std::nullopt;
+    QImage image = qvariant_cast<QImage>(offered->imageData());
+    if (image.isNull())
+        return std::nullopt;
+    return image;
+}
+
+// Formats the program has no reader of (BMP, GIF, the portable maps and
+// others) go to Qt's readers, as Paste has always read them, their declared
+// size held to the bounds first.
+picture::Bitmap decodedByQt(QByteArray bytes)
+{
+    QImageReader::setAllocationLimit(qtAllocationLimit);
+    QBuffer buffer(&bytes);
+    QImageReader reader(&buffer);
+    const QSize declared = declaredExtent(reader);
+    picture::checkPictureBounds(declared.width(), declared.height(), 24);
+    QImage image;
+    if (!reader.read(&image))
+        throw unsupported("Qt's reader: " + reader.errorString().toStdString());
+    return *fromClipboardImage(image);
+}
+
+picture::Bitmap pictureOfBytes(const QByteArray& bytes)
+{
+    const std::span<const uint8_t> content(reinterpret_cast<const uint8_t*>(bytes.constData()), size_t(bytes.size()));
+    if (std::optional<picture::Bitmap> own = picture::decodeOfferedPicture(content))
+        return std::move(*own);
+    return decodedByQt(bytes);
+}
+
+bool isPictureForm(const QString& form)
+{
+    return form.startsWith(QLatin1String("image/"));
+}
+
+// The picture forms in the order Qt's clipboard has always looked for an
+// image: "image/" and each format Qt reads, PNG first.
+QStringList preferredForms()
+{
+    QStringList forms;
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        forms.append(QLatin1String("image/") + QString::fromLatin1(format.toLower()));
+    if (qsizetype png = forms.indexOf(QLatin1String("image/png")); png > 0)
+        forms.move(png, 0);
+    return forms;
+}
+
+// Offered forms tried one after the other, each fetched once, until one
+// decodes or the owner stops answering.
+class Search {
+public:
+    explicit Search(const FetchForm& fetch) : fetch_(fetch) {}
+
+    // False when the owner gave no bytes for the form.
+    bool tryForm(const QString& form)
+    {
+        tried_.append(form);
+        OfferedForm offered = fetch_(form);
+        unanswered_ = offered.answer == OfferedForm::Answer::Unanswered;
+        if (offered.bytes.isEmpty())
+            return false;
+        try {
+            picture_ = pictureOfBytes(offered.bytes);
+        } catch (const picture::Error& error) {
+            beyondBounds_ = beyondBounds_ || error.kind() == picture::ErrorKind::InvalidGraphic;
+        }
+        return true;
+    }
+
+    bool tried(const QString& form) const { return tried_.contains(form); }
+    bool finished() const { return picture_ || unanswered_; }
+
+    ClipboardPicture outcome()
+    {
+        if (picture_)
+            return {std::move(picture_), std::nullopt};
+        if (unanswered_)
+            return unansweredClipboard();
+        if (beyondBounds_)
+            return {std::nullopt, picture::Error(picture::ErrorKind::InvalidGraphic,
+                                                 std::string(picture::messages::invalidBitmap),
+                                                 "an offered picture beyond the size bounds")};
+        return {std::nullopt, unsupported("offered as a picture, but no offered form decodes")};
+    }
+
+private:
+    const FetchForm& fetch_;
+    QStringList tried_;
+    std::optional<picture::Bitmap> picture_;
+    bool unanswered_ = false;
+    bool beyondBounds_ = false;
+};
+
+// The first preferred form that holds anything, then every picture form in
+// the owner's order.
+ClipboardPicture searchOffers(const QStringList& forms, const FetchForm& fetch)
+{
+    if (std::none_of(forms.begin(), forms.end(), isPictureForm))
+        return {};
+    Search search(fetch);
+    for (const QString& form : preferredForms()) {
+        if (forms.contains(form) && (search.tryForm(form) || search.finished()))
+            break;
+    }
+    for (const QString& form : forms) {
+        if (search.finished())
+            break;
+        if (isPictureForm(form) && !search.tried(form))
+            search.tryForm(form);
+    }
+    return search.outcome();
+}
+
+ClipboardPicture takenIn(const QImage& image)
+{
+    try {
+        return {fromClipboardImage(image), std::nullopt};
+    } catch (const picture::Error& error) {
+        return {std::nullopt, error};
+    } catch (const std::bad_alloc&) {
+        return {std::nullopt, outOfMemory()};
+    }
 }
 
 }  // namespace
@@ -124,40 +269,29 @@ QImage toClipboardImage(const picture::Bitmap& picture, const picture::FrameStat
     return image;
 }
 
+ClipboardPicture pictureOfOffers(const QStringList& forms, const FetchForm& fetch)
+{
+    try {
+        return searchOffers(forms, fetch);
+    } catch (const std::bad_alloc&) {
+        return {std::nullopt, outOfMemory()};
+    }
+}
+
+ClipboardPicture unansweredClipboard()
+{
+    return {std::nullopt, unsupported("the clipboard's owner stopped answering")};
+}
+
 ClipboardPicture readClipboardPicture(const QMimeData* offered)
 {
-    QImageReader::setAllocationLimit(qtAllocationLimit);
     if (!offered)
         return {};
-    if (offered->hasImage()) {
-        QImage image = qvariant_cast<QImage>(offered->imageData());
-        if (!image.isNull())
-            return {image, std::nullopt};
-    }
-    // Data only named as a picture (by another program): each form offered
-    // is tried, its size looked at before it is decoded.
-    bool named = offered->hasImage(), beyondBounds = false;
-    for (const QString& format : offered->formats()) {
-        if (!format.startsWith(QLatin1String("image/")))
-            continue;
-        named = true;
-        QByteArray bytes = offered->data(format);
-        QBuffer buffer(&bytes);
-        QImageReader reader(&buffer);
-        if (!withinBounds(declaredExtent(reader))) {
-            beyondBounds = true;
-            continue;
-        }
-        QImage image;
-        if (reader.read(&image))
-            return {image, std::nullopt};
-    }
-    if (beyondBounds)
-        return {QImage(), picture::Error(picture::ErrorKind::InvalidGraphic, std::string(picture::messages::invalidBitmap),
-                                         "an offered image beyond the size bounds")};
-    if (named)
-        return {QImage(), unsupported()};
-    return {};
+    if (std::optional<QImage> own = imageOfThisProcess(offered))
+        return takenIn(*own);
+    return pictureOfOffers(offered->formats(), [offered](const QString& form) {
+        return OfferedForm{OfferedForm::Answer::Given, offered->data(form)};
+    });
 }
 
 QImage toClipboardImage(const picture::Bitmap& picture)

@@ -5,10 +5,13 @@
 
 #include <QAbstractItemView>
 #include <QDir>
+#include <QEvent>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFileSystemModel>
 #include <QItemSelectionModel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRegularExpression>
 #include <QSortFilterProxyModel>
 
@@ -84,16 +87,44 @@ class TypedNameDialog : public QFileDialog {
 public:
     using QFileDialog::QFileDialog;
 
+    // The name box starts with the name, selected each time the box takes
+    // the keys until a key is typed, so that a name typed replaces it, as in
+    // any file dialog. (Qt writes the name into the box again, unselected,
+    // when the folder's listing arrives before the dialog is active.)
+    void startWithName(const QString& path)
+    {
+        selectFile(path);
+        if (QLineEdit* name = nameBox())
+            name->installEventFilter(this);
+    }
+
     void accept() override
     {
         dropFoldersAboveTypedName();
-        QFileDialog::accept();
+        if (!takeNameWithQuotes())
+            QFileDialog::accept();
+    }
+
+    // The file chosen once the dialog is accepted.
+    QString chosenFile() const { return nameWithQuotes_.isEmpty() ? selectedFiles().value(0) : nameWithQuotes_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        QLineEdit* name = nameBox();
+        if (watched == name && event->type() == QEvent::FocusIn)
+            name->selectAll();
+        if (watched == name && event->type() == QEvent::KeyPress)
+            name->removeEventFilter(this);
+        return QFileDialog::eventFilter(watched, event);
     }
 
 private:
+    QLineEdit* nameBox() const { return findChild<QLineEdit*>(QStringLiteral("fileNameEdit")); }
+
     void dropFoldersAboveTypedName()
     {
-        auto* name = findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        QLineEdit* name = nameBox();
         auto* list = findChild<QAbstractItemView*>(QStringLiteral("listView"));
         if (!name || !list || name->text().isEmpty())
             return;
@@ -109,6 +140,32 @@ private:
     {
         return !folder.isEmpty() && path.startsWith(folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/'));
     }
+
+    // Qt reads a typed name with a double quote in it as a list of quoted
+    // names ("a" "b") and takes another name than the one typed. A typed name
+    // is one name, quotes and all: such a name is taken here as Qt takes any
+    // other single name. False for a name without quotes, which Qt takes.
+    bool takeNameWithQuotes()
+    {
+        QLineEdit* name = nameBox();
+        if (!name || !name->text().contains(QLatin1Char('"')))
+            return false;
+        const QFileInfo typed(directory().absoluteFilePath(name->text()));
+        if (typed.isDir()) {
+            setDirectory(typed.absoluteFilePath());
+            name->clear();
+        } else if (fileMode() == ExistingFile && !typed.exists()) {
+            QMessageBox::warning(this, windowTitle(),
+                                 tr("%1\nFile not found.\nPlease verify the correct file name was given.")
+                                     .arg(typed.fileName()));
+        } else {
+            nameWithQuotes_ = typed.absoluteFilePath();
+            QDialog::accept();
+        }
+        return true;
+    }
+
+    QString nameWithQuotes_;
 };
 
 }  // namespace
@@ -142,13 +199,13 @@ bool executeFileDialog(QWidget* parent, FileDialog& dialog)
             filter->setPatterns(dialog.filters[size_t(index)].patterns);
     });
     if (!dialog.FileName.isEmpty())
-        qtDialog.selectFile(dialog.FileName);
+        qtDialog.startWithName(dialog.FileName);
 
-    const bool confirmed = qtDialog.exec() == QDialog::Accepted && !qtDialog.selectedFiles().isEmpty();
+    const bool confirmed = qtDialog.exec() == QDialog::Accepted && !qtDialog.chosenFile().isEmpty();
     QDir::setCurrent(qtDialog.directory().absolutePath());
     if (!confirmed)
         return false;
-    dialog.FileName = qtDialog.selectedFiles().constFirst();
+    dialog.FileName = qtDialog.chosenFile();
     const qsizetype used = texts.indexOf(qtDialog.selectedNameFilter());
     if (used >= 0)
         dialog.FilterIndex = int(used) + 1;

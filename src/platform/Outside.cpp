@@ -7,6 +7,7 @@
 
 #include "platform/DesktopChoice.h"
 #include "platform/ErrorBox.h"
+#include "platform/SystemClipboard.h"
 
 namespace platform {
 
@@ -29,7 +30,7 @@ Outside realOutside()
         .executeDialog = executeFileDialog,
         .showError = showErrorBox,
         .handToTextViewer = handToTextViewer,
-        .clipboardPicture = [] { return readClipboardPicture(QGuiApplication::clipboard()->mimeData()); },
+        .clipboardPicture = takeClipboardPicture,
         .setClipboardImage = [](const QImage& image) { QGuiApplication::clipboard()->setImage(image); },
         .desktopSettings = [] { return openDesktopSettings(monitorNames()); },
     };

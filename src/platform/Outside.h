@@ -26,7 +26,7 @@ struct Outside {
         handToTextViewer;
 
     // --- the clipboard and the desktop (copy, paste, wallpaper) ---
-    // What the system clipboard offers Paste; see readClipboardPicture.
+    // What the system clipboard offers Paste; see takeClipboardPicture.
     std::function<ClipboardPicture()> clipboardPicture = {};
     // Replaces everything the system clipboard holds with the picture.
     std::function<void(const QImage& image)> setClipboardImage = {};

@@ -60,7 +60,7 @@ DocumentWindow::DocumentWindow(std::optional<QString> file, const QString& untit
     connect(view_, &PictureView::mouseUp, this, &DocumentWindow::viewMouseReleased);
 }
 
-void DocumentWindow::showNewPicture(picture::Bitmap&& bitmap, const std::string& readFrom)
+void DocumentWindow::showNewPicture(picture::Bitmap&& bitmap, const std::optional<picture::FileStamp>& readFrom)
 {
     picture_ = std::move(bitmap);
     pictureFile_ = readFrom;
@@ -158,13 +158,16 @@ void DocumentWindow::saveWithoutFrame(const std::string& path)
 {
     picture::FrameErased erased(frame_, picture_);
     picture::savePictureFile(path, picture_);
-    pictureFile_ = path;
+    pictureFile_ = picture::fileStampOf(path);
 }
 
 // A picture without pixels is never in a file: saving it is refused.
 bool DocumentWindow::pictureIsInFile() const
 {
-    return !picture_.empty() && !pictureFile_.empty() && pictureFile_ == path();
+    if (picture_.empty() || !pictureFile_)
+        return false;
+    const std::optional<std::string> file = path();
+    return file && picture::fileStampOf(*file) == pictureFile_;
 }
 
 // While the left button holds a move drag the view keeps the pointer, as a

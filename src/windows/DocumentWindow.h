@@ -14,6 +14,7 @@
 
 #include "PictureView.h"
 #include "picture/Bitmap.h"
+#include "picture/FileStamp.h"
 #include "picture/Frame.h"
 #include "picture/Rect.h"
 #include "picture/StretchCopy.h"
@@ -49,8 +50,9 @@ public:
     int32_t zoom() const { return zoom_; }
 
     // Shows a new picture at 100 %: no frame, the client area at the picture's
-    // size. readFrom names the file it was read from; a pasted one has none.
-    void showNewPicture(picture::Bitmap&& bitmap, const std::string& readFrom = {});
+    // size. readFrom is the file it was read from, as it was before the
+    // reading; a pasted picture has none.
+    void showNewPicture(picture::Bitmap&& bitmap, const std::optional<picture::FileStamp>& readFrom = {});
     // Shows the picture at another scale, the client area sized for it.
     void setZoom(int32_t zoom);
 
@@ -80,9 +82,9 @@ public:
     // format the name says.
     void saveWithoutFrame(const std::string& path);
     // True while the document's file holds exactly its picture: the picture
-    // was read from it or last written to it. Nothing in the program changes
-    // a shown picture (the frame's outline is never saved), so only another
-    // picture or another file ends it.
+    // was read from it or last written to it, and the file has not been
+    // changed or replaced since. Nothing in the program changes a shown
+    // picture (the frame's outline is never saved).
     bool pictureIsInFile() const;
 
 signals:
@@ -106,7 +108,8 @@ private:
     PictureView* view_;
     std::optional<QString> file_;
     picture::Bitmap picture_;
-    std::string pictureFile_;  // the file picture_ was read from or last written to
+    // The file picture_ was read from or last written to, as it was then.
+    std::optional<picture::FileStamp> pictureFile_;
     picture::FrameState frame_;
     int32_t zoom_ = 0;
 };

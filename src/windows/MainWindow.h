@@ -86,8 +86,9 @@ public:
     DocumentWindow* addDocument(std::optional<QString> file,
                                 const QString& untitledCaption = DocumentWindow::newImageCaption);
     // A new picture in the document at 100 % (Open, Paste), the zoom text
-    // and items with it; readFrom names the file Open read it from.
-    void showNewPicture(DocumentWindow& doc, picture::Bitmap&& bitmap, const std::string& readFrom = {});
+    // and items with it; readFrom is the file Open read it from.
+    void showNewPicture(DocumentWindow& doc, picture::Bitmap&& bitmap,
+                        const std::optional<picture::FileStamp>& readFrom = {});
     // The document shown at the zoom, with the zoom text and items for it.
     void setZoom(DocumentWindow& doc, int32_t zoom);
 

@@ -2,7 +2,6 @@
 // selection frame erased, so the clipboard never holds a pixel of its
 // outline; the clipboard gets them in the display format.
 #include <QImage>
-#include <optional>
 
 #include "DocumentWindow.h"
 #include "MainWindow.h"
@@ -34,16 +33,13 @@ void MainWindow::copy()
 // cannot be taken leaves it open and empty.
 void MainWindow::paste()
 {
-    const platform::ClipboardPicture offered = outside_.clipboardPicture();
+    platform::ClipboardPicture offered = outside_.clipboardPicture();
     if (offered.offersNothing())
         return;
     DocumentWindow* doc = addDocument(std::nullopt);
     if (offered.refusal)
         throw *offered.refusal;
-    std::optional<picture::Bitmap> pasted = platform::fromClipboardImage(offered.image);
-    if (!pasted)
-        return;
-    showNewPicture(*doc, std::move(*pasted));
+    showNewPicture(*doc, std::move(*offered.picture));
 }
 
 void MainWindow::copyStretched(picture::AspectConversion conversion)

@@ -33,7 +33,8 @@ Bitmap readForOpen(const std::string& path, bool bitmapRoad)
 
 }  // namespace
 
-void MainWindow::showNewPicture(DocumentWindow& doc, picture::Bitmap&& bitmap, const std::string& readFrom)
+void MainWindow::showNewPicture(DocumentWindow& doc, picture::Bitmap&& bitmap,
+                                const std::optional<picture::FileStamp>& readFrom)
 {
     doc.showNewPicture(std::move(bitmap), readFrom);
     commandState_.showZoom(doc.zoom());
@@ -47,5 +48,7 @@ void MainWindow::open()
         return;
     DocumentWindow* doc = addDocument(openDialog_.FileName);
     const std::string path = *doc->path();
-    showNewPicture(*doc, readForOpen(path, picture::IsBitmapName(path)), path);
+    // Stamped before it is read: a change while it is read makes it another file.
+    const std::optional<picture::FileStamp> file = picture::fileStampOf(path);
+    showNewPicture(*doc, readForOpen(path, picture::IsBitmapName(path)), file);
 }

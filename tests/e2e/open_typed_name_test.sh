@@ -2,7 +2,8 @@
 # is chosen: a full path, a relative path and a bare name each open the file
 # they name. The folder shown has a one-letter name: typing its path selects
 # it in the list, and Qt may keep that selection while the rest of the path is
-# typed, which once made the dialog enter the folder instead of opening.
+# typed, which once made the dialog enter the folder instead of opening. A
+# second Open in the same session replaces the name it starts with.
 source "$(dirname "$0")/lib.sh"
 
 find_picture_origin
@@ -49,4 +50,22 @@ for ups in 0 1 2; do
         stop_app
     done <<<"$cases"
 done
+
+# Open twice in one session: the dialog starts with the name opened first,
+# selected, so the path typed the second time replaces it.
+start_app
+open_file "$SHOWN/a.bmp"
+poll 20 shows_picture 227x149 "$WORK/a.png" || fail "a.bmp shows $DIFFERING pixels unlike its decode"
+xdotool windowfocus --sync "$WID"  # the closed dialog took the keyboard focus with it
+menu f c
+menu f o
+dialog=$(wait_window "$OPEN_DIALOG") || fail "the open dialog did not appear again"
+wait_focus "$dialog" "the open dialog"
+xdotool type --delay 50 "$SHOWN/sub/e.jpg"
+keys Return
+wait_window_count "$OPEN_DIALOG" 0 || fail "the second open: the dialog stayed open"
+wait_popups 0 "the completions of the second name to close"
+[ "$(count_windows .)" -eq 1 ] || fail "the second open: another window opened (an error?)"
+poll 20 shows_picture 124x92 "$WORK/e.ppm" || fail "the second open: e.jpg shows $DIFFERING pixels unlike its decode"
+stop_app
 echo "PASS"

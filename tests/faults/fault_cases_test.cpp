@@ -5,21 +5,29 @@
 // checks the program's message, that the old file is whole, that no
 // temporary file is left, and that the program goes on.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/resource.h>
-#include <zlib.h>
 
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QProcess>
+#include <QStatusBar>
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <fstream>
 #include <optional>
+#include <utility>
 
 #include "DiskFaults.h"
+#include "MadePng.h"
 #include "TransferFixture.h"
 #include "picture/BmpWriter.h"
+#include "picture/DecodedPicture.h"
+#include "platform/SystemClipboard.h"
 
 // Messages in the failure output as text.
 inline void PrintTo(const QString& text, std::ostream* out)
@@ -45,33 +53,6 @@ QString cannotCreate(const fs::path& path)
     return QStringLiteral("ﾌｧｲﾙ %1 を作成できません.").arg(QString::fromStdString(path.string()));
 }
 
-// One PNG chunk: length, type, data, CRC of type and data.
-void appendChunk(std::string& png, const char* type, const std::string& data)
-{
-    auto big = [&png](uint32_t v) {
-        for (int shift = 24; shift >= 0; shift -= 8)
-            png.push_back(char(v >> shift));
-    };
-    big(uint32_t(data.size()));
-    std::string typed = std::string(type) + data;
-    png += typed;
-    big(uint32_t(crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size()))));
-}
-
-std::string pngHeader(uint32_t width, uint32_t height)
-{
-    std::string ihdr;
-    for (uint32_t v : {width, height})
-        for (int shift = 24; shift >= 0; shift -= 8)
-            ihdr.push_back(char(v >> shift));
-    ihdr += std::string("\x08\x00\x00\x00\x00", 5);  // 8-bit grey, deflate, no filter, no interlace
-    std::string png = "\x89PNG\r\n\x1a\n";
-    appendChunk(png, "IHDR", ihdr);
-    return png;
-}
-
-// A whole, valid grey PNG of width x height pixels of one value: the rows
-// compress to a few bytes each, so 30000 x 30000 is a few megabytes.
 // The headers of a 24-bit BMP whose rows run top down, without the rows.
 std::string topDownBmpHeader(int32_t width, int32_t rows)
 {
@@ -92,31 +73,9 @@ std::string topDownBmpHeader(int32_t width, int32_t rows)
     return bmp;
 }
 
-std::string flatPng(uint32_t width, uint32_t height)
-{
-    std::string png = pngHeader(width, height);
-    z_stream z{};
-    deflateInit(&z, Z_BEST_SPEED);
-    std::vector<Bytef> row(width + 1, 0x80);
-    row[0] = 0;  // no filter
-    std::string idat;
-    std::vector<Bytef> out(1 << 16);
-    for (uint32_t y = 0; y <= height; ++y) {
-        z.next_in = row.data();
-        z.avail_in = y < height ? uInt(row.size()) : 0;
-        int flush = y < height ? Z_NO_FLUSH : Z_FINISH;
-        do {
-            z.next_out = out.data();
-            z.avail_out = uInt(out.size());
-            deflate(&z, flush);
-            idat.append(reinterpret_cast<char*>(out.data()), out.size() - z.avail_out);
-        } while (z.avail_out == 0);
-    }
-    deflateEnd(&z);
-    appendChunk(png, "IDAT", idat);
-    appendChunk(png, "IEND", "");
-    return png;
-}
+// The stack of a thread and the malloc arena glibc reserves for it: address
+// space, hardly any of it used.
+constexpr size_t readingThread = size_t(96) << 20;
 
 // The address space of the process limited to what it uses now and a
 // little more, for as long as it lives.
@@ -146,6 +105,8 @@ protected:
         fs::create_directories(folder);
         // The save dialog answers, then the folder named in vanishOnConfirm goes.
         platform::Outside outside = fake.outside();
+        // The X display's clipboard, read as the program reads it.
+        outside.clipboardPicture = platform::takeClipboardPicture;
         outside.executeDialog = [this, answer = outside.executeDialog](QWidget* parent, platform::FileDialog& dialog) {
             bool confirmed = answer(parent, dialog);
             if (vanishOnConfirm)
@@ -207,7 +168,7 @@ protected:
     {
         fake.errors.clear();
         const int before = mainWindow->documentCount();
-        offer("image/png", flatPng(5, 3));
+        offer("image/png", madepng::flat(5, 3));
         run(Command::Paste);
         stopOffering();
         EXPECT_TRUE(fake.errors.empty());
@@ -229,11 +190,11 @@ TEST_F(FaultCases, HostileClipboardsAreRefusedInTheProgramsWords)
         std::string bytes;
         std::optional<QString> message;  // nothing: Paste passes over it without a word
     } cases[] = {
-        {"a picture of 30000 x 30000 pixels", "image/png", flatPng(30000, 30000), invalidBitmap},
+        {"a picture of 30000 x 30000 pixels", "image/png", madepng::flat(30000, 30000), invalidBitmap},
         // Qt would make room for all its rows before finding the data missing.
         {"a top-down BMP claiming 2113283 rows", "image/bmp", topDownBmpHeader(126, 2113283), invalidBitmap},
-        {"a corrupt PNG", "image/png", flatPng(40, 30).substr(0, 60), unsupportedClipboard},
-        {"a zero-sized image", "image/png", pngHeader(0, 0), unsupportedClipboard},
+        {"a corrupt PNG", "image/png", madepng::flat(40, 30).substr(0, 60), unsupportedClipboard},
+        {"a zero-sized image", "image/png", madepng::header(0, 0), unsupportedClipboard},
         {"no bytes at all", "image/png", "", unsupportedClipboard},
         {"a huge text", "text/plain", std::string(64 << 20, 'x'), std::nullopt},
     };
@@ -256,6 +217,88 @@ TEST_F(FaultCases, HostileClipboardsAreRefusedInTheProgramsWords)
         stopOffering();
         expectStillWorking();
     }
+}
+
+// 8000 x 8000 pixels with alpha, a 192 MB picture in the display format:
+// another program's PNG pastes in an address space of little more than that,
+// beside what the thread that reads the clipboard reserves.
+TEST_F(FaultCases, ALargePictureAnotherProgramOffersPastesInLittleMoreMemoryThanItsOwn)
+{
+    constexpr int32_t side = 8000;
+    offer("image/png", madepng::stripes(side, side, madepng::rgba));
+    const size_t pictureBytes = picture::Bitmap::strideFor(side, 24) * size_t(side);
+    fake.errors.clear();
+    {
+        AddressSpaceLimit limit(pictureBytes / 10 * 11 + (size_t(16) << 20) + readingThread);
+        run(Command::Paste);
+    }
+    stopOffering();
+    ASSERT_EQ(fake.errors, std::vector<QString>{});
+    DocumentWindow* doc = mainWindow->activeDocument();
+    ASSERT_NE(doc, nullptr);
+    const picture::Bitmap& pasted = doc->picture();
+    ASSERT_EQ(QSize(pasted.width(), pasted.height()), QSize(side, side));
+    // Red, green, blue and alpha of each pixel are (x + y) times 1, 2, 3 and 4.
+    for (auto [x, y] : {std::pair{0, 0}, std::pair{1234, 567}, std::pair{side - 1, side - 1}}) {
+        const uint8_t* bgr = pasted.row(y) + 3 * x;
+        const auto sample = [&](int times) { return uint8_t((x + y) * times); };
+        EXPECT_EQ((std::vector<int>{bgr[0], bgr[1], bgr[2]}),
+                  (std::vector<int>{picture::overWhite(sample(3), sample(4)), picture::overWhite(sample(2), sample(4)),
+                                    picture::overWhite(sample(1), sample(4))}))
+            << "at (" << x << ", " << y << ")";
+    }
+}
+
+// Another program stops answering while it holds the clipboard (stopped by
+// SIGSTOP): Paste gives up after a few seconds, or at once on Esc, with the
+// unsupported-clipboard message, and the window goes on drawing meanwhile
+// with the readout in its hint line.
+TEST_F(FaultCases, AnOwnerThatStopsAnsweringIsGivenUpWhileTheWindowGoesOn)
+{
+    const QString readout = QStringLiteral("ｸﾘｯﾌﾟﾎﾞｰﾄﾞから読み込んでいます (Esc で中止)");
+    for (bool pressEsc : {false, true}) {
+        SCOPED_TRACE(pressEsc ? "Esc pressed" : "waited out");
+        offer("image/png", madepng::flat(300, 200));
+        ASSERT_EQ(kill(pid_t(xclip.processId()), SIGSTOP), 0);
+        fake.errors.clear();
+        const int before = mainWindow->documentCount();
+
+        QElapsedTimer waited, sinceTick;
+        qint64 longestGap = 0, escPressedAt = -1;
+        bool readoutShown = false;
+        QTimer tick;
+        QObject::connect(&tick, &QTimer::timeout, [&] {
+            longestGap = std::max(longestGap, sinceTick.restart());
+            readoutShown = readoutShown || mainWindow->statusBar()->currentMessage() == readout;
+            if (pressEsc && escPressedAt < 0 && waited.elapsed() > 500) {
+                QTest::keyClick(mainWindow.get(), Qt::Key_Escape);
+                escPressedAt = waited.elapsed();
+            }
+        });
+        waited.start();
+        sinceTick.start();
+        tick.start(50);
+        run(Command::Paste);
+        tick.stop();
+        longestGap = std::max(longestGap, sinceTick.elapsed());
+        const qint64 elapsed = waited.elapsed();
+        kill(pid_t(xclip.processId()), SIGCONT);
+        stopOffering();
+
+        EXPECT_EQ(fake.errors, std::vector<QString>{unsupportedClipboard});
+        ASSERT_EQ(mainWindow->documentCount(), before + 1);
+        EXPECT_TRUE(mainWindow->activeDocument()->picture().empty());
+        EXPECT_LT(longestGap, 1000) << "the window stopped drawing";
+        EXPECT_TRUE(readoutShown);
+        EXPECT_NE(mainWindow->statusBar()->currentMessage(), readout);
+        if (pressEsc) {
+            ASSERT_GE(escPressedAt, 0);
+            EXPECT_LT(elapsed - escPressedAt, 1500) << "Esc did not end the wait";
+        } else {
+            EXPECT_LT(elapsed, 15000) << "the wait was not bounded";
+        }
+    }
+    expectStillWorking();
 }
 
 TEST_F(FaultCases, DiskFaultsKeepTheOldFileAndLeaveNoTemporaryFile)

@@ -58,6 +58,9 @@ convert src-alpha.png -channel A -threshold 50% +channel -colors 32 gif-transpar
 convert src-large.png -colors 128 -interlace GIF gif-interlaced.gif
 convert src.png src-alpha.png -colors 32 gif-two-frames.gif
 
+# JPEG: CMYK with Adobe's marker (the libjpeg test pictures have the rest).
+convert src.png -colorspace CMYK -quality 90 jpeg-cmyk.jpg
+
 # HEIC: opaque and with alpha.
 heif-enc -q 70 src-large.png -o heic-photo.heic >/dev/null
 heif-enc -q 70 src-alpha.png -o heic-alpha.heic >/dev/null

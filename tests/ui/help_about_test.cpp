@@ -17,6 +17,7 @@
 #include "MainWindowFixture.h"
 #include "picture/FrameReadout.h"
 #include "platform/HelpLauncher.h"
+#include "platform/TextWindow.h"
 #include "windows/AboutBox.h"
 #include "windows/ScreenMenus.h"
 
@@ -79,6 +80,10 @@ TEST_F(HelpCommands, TextsTheViewerCannotTakeShowInTheProgramsOwnWindow)
         EXPECT_EQ(window->toPlainText(), QString::fromUtf8(text.readAll()));
     }
     EXPECT_TRUE(fake.errors.empty());
+    // A text that cannot be read is refused in the program's words.
+    const QString missing = QStringLiteral("/no/such/folder/howto.txt");
+    mainWindow->runGuarded([&] { platform::showTextFile(mainWindow.get(), missing); });
+    EXPECT_EQ(fake.errors, std::vector<QString>{QStringLiteral("ﾌｧｲﾙ %1 は開けません.").arg(missing)});
 }
 
 // The launcher's failure in its first moments is the text not handed over;

@@ -138,7 +138,7 @@ TEST_F(OpenCommand, TheLastThreeCharactersOfTheNameChooseTheRoad)
         {"d.Jpeg", jpeg, 24, ""},
         {"e.jpeg", jpeg, 24, ""},
         {"f.bmp.jpg", jpeg, 24, ""},                                      // JPEG road: ends in "jpg"
-        {"g.BMP", jpeg, 0, "ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です."},                 // JPEG data on the bitmap road
+        {"g.BMP", jpeg, 24, ""},                                        // JPEG data on the bitmap road: read as what it is
         {"photobmp", bmp, 0, "拡張子 . の画像形式は処理できません."},    // bitmap road, no extension
         {"h.xbmp", bmp, 0, "拡張子 .xbmp の画像形式は処理できません."},  // bitmap road, another extension
     };

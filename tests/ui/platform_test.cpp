@@ -75,6 +75,31 @@ void whenModalOpens(std::function<void(QWidget*)> check)
     });
 }
 
+// The name box of an open file dialog, which is made the active window with
+// the keys in the box, as a user finds it.
+QLineEdit* focusedNameBox(QWidget* modal)
+{
+    auto* name = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!name)
+        return nullptr;
+    QApplication::setActiveWindow(modal);
+    name->setFocus();
+    return name;
+}
+
+// Types into the name box as a user types, then Return; a dialog that stays
+// open is cancelled. True when it stayed open.
+bool typeAndReturn(QLineEdit* name, const QString& typed)
+{
+    QTest::keyClicks(name, typed);
+    QTest::keyClick(name, Qt::Key_Return);
+    QWidget* dialog = name->window();
+    const bool stayedOpen = dialog->isVisible();
+    if (stayedOpen)
+        qobject_cast<QDialog*>(dialog)->reject();
+    return stayedOpen;
+}
+
 }  // namespace
 
 TEST(InstanceGuard, SecondHolderIsRefusedUntilTheFirstEnds)
@@ -304,16 +329,9 @@ TEST(FileDialog, ATypedNameOpensTheFileHoweverItIsWritten)
             dialog.FilterIndex = entry;
             bool stayedOpen = false;
             whenModalOpens([&](QWidget* modal) {
-                auto* name = modal->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QLineEdit* name = focusedNameBox(modal);
                 ASSERT_NE(name, nullptr);
-                // Typed as a user types: into the name box of the active dialog.
-                QApplication::setActiveWindow(modal);
-                name->setFocus();
-                QTest::keyClicks(name, c.typed);
-                QTest::keyClick(name, Qt::Key_Return);
-                stayedOpen = modal->isVisible();
-                if (stayedOpen)
-                    qobject_cast<QDialog*>(modal)->reject();
+                stayedOpen = typeAndReturn(name, c.typed);
             });
             EXPECT_TRUE(platform::executeFileDialog(nullptr, dialog));
             EXPECT_FALSE(stayedOpen);
@@ -364,6 +382,58 @@ TEST(FileDialog, AFolderLeftSelectedAboveTheTypedNameDoesNotOutrankIt)
         EXPECT_TRUE(platform::executeFileDialog(nullptr, dialog));
         EXPECT_FALSE(stayedOpen);
         EXPECT_EQ(dialog.FileName, file);
+    }
+    QDir::setCurrent(startFolder);
+}
+
+// The name a dialog starts with (the last file opened) is selected in the
+// name box, so what is typed replaces it, as in any file dialog; and a typed
+// name is one name, quotes and all (Qt's own dialog reads quoted names as a
+// list of several).
+TEST(FileDialog, ATypedNameReplacesTheLastOneAndIsTakenAsWritten)
+{
+    QTemporaryDir folder;
+    for (const char* name : {"a.bmp", "d.JPG", "x\"y.JPG"})
+        QFile(folder.filePath(QString::fromLatin1(name))).open(QIODevice::WriteOnly);
+    const QString startFolder = QDir::currentPath();
+    const QString last = folder.filePath(QStringLiteral("a.bmp"));
+    struct Case {
+        platform::FileDialog::Mode mode;
+        QString typed;
+    } cases[] = {
+        {platform::FileDialog::Mode::Open, QStringLiteral("d.JPG")},
+        {platform::FileDialog::Mode::Open, folder.filePath(QStringLiteral("d.JPG"))},
+        {platform::FileDialog::Mode::Open, QStringLiteral("x\"y.JPG")},
+        {platform::FileDialog::Mode::Save, QStringLiteral("new.bmp")},
+        {platform::FileDialog::Mode::Save, QStringLiteral("a\"b.bmp")},
+        {platform::FileDialog::Mode::Save, QStringLiteral("\"c\" \"d\".bmp")},
+        {platform::FileDialog::Mode::Save, folder.filePath(QStringLiteral("e\"f.bmp"))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        QDir::setCurrent(folder.path());
+        platform::FileDialog dialog;
+        dialog.mode = c.mode;
+        dialog.filters = platform::parseDialogFilter(u("ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)|*.BMP|JPEGﾌｧｲﾙ(*.jpg)|*.JPG"));
+        dialog.FileName = last;
+        bool stayedOpen = false;
+        whenModalOpens([&](QWidget* modal) {
+            QLineEdit* name = focusedNameBox(modal);
+            ASSERT_NE(name, nullptr);
+            EXPECT_EQ(name->text(), QStringLiteral("a.bmp"));
+            EXPECT_EQ(name->selectedText(), name->text()) << "the last name is not selected";
+            stayedOpen = typeAndReturn(name, c.typed);
+        });
+        // Qt's own "file not found" box would wait for an answer.
+        QTimer closeWarnings;
+        QObject::connect(&closeWarnings, &QTimer::timeout, [] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                box->reject();
+        });
+        closeWarnings.start(200);
+        EXPECT_TRUE(platform::executeFileDialog(nullptr, dialog));
+        EXPECT_FALSE(stayedOpen);
+        EXPECT_EQ(dialog.FileName, QDir(folder.path()).absoluteFilePath(c.typed));
     }
     QDir::setCurrent(startFolder);
 }

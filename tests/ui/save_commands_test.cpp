@@ -7,8 +7,10 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <sys/stat.h>
 #include <cstdint>
 #include <string>
+#include <tuple>
 
 #include "../picture/OrdinaryUser.h"
 #include "DiskFaults.h"
@@ -208,17 +210,21 @@ TEST_F(SaveCommands, SaveWritesBackUnderTheDocumentsNameAndSaveOfANewImageAsksFo
 
 // Nothing in the program changes an opened picture: Save leaves the file it
 // came from alone (a photo is never re-encoded), and so it does after Save
-// As has written the picture, until another picture takes the document.
+// As has written the picture. A file changed or gone since holds the
+// picture no more, and Save writes it.
 TEST_F(SaveCommands, SaveWritesNothingWhileTheFileHoldsThePicture)
 {
     const QDateTime longAgo = QDateTime::fromSecsSinceEpoch(1'000'000'000);
-    auto stamp = [&](const QString& path) {
+    auto setModified = [&](const QString& path) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
         ASSERT_TRUE(file.setFileTime(longAgo, QFileDevice::FileModificationTime));
     };
-    auto modified = [](const QString& path) {
-        return QFileInfo(path).fileTime(QFileDevice::FileModificationTime).toSecsSinceEpoch();
+    // The file's contents, its place on the disk and when it last changed.
+    auto seen = [](const QString& path) {
+        struct stat file {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &file), 0) << path.toStdString();
+        return std::tuple(contentsOf(path), file.st_ino, file.st_mtim.tv_sec, file.st_mtim.tv_nsec);
     };
 
     QImage pattern(48, 32, QImage::Format_RGB32);
@@ -231,8 +237,8 @@ TEST_F(SaveCommands, SaveWritesNothingWhileTheFileHoldsThePicture)
     for (const char* name : {"photo.jpg", "photo.bmp", "photo.png"}) {
         SCOPED_TRACE(name);
         const QString path = pathIn(name);
-        stamp(path);
-        const QByteArray original = contentsOf(path);
+        setModified(path);
+        const auto opened = seen(path);
         fake.dialogAnswers.push_back(path);
         run(Command::Open);
         DocumentWindow* doc = mainWindow->activeDocument();
@@ -240,21 +246,27 @@ TEST_F(SaveCommands, SaveWritesNothingWhileTheFileHoldsThePicture)
         placeFrame(doc, {2, 2, 21, 17});  // drawn into the picture's pixels, never saved
 
         run(Command::Save);
-        EXPECT_EQ(contentsOf(path), original);
-        EXPECT_EQ(modified(path), longAgo.toSecsSinceEpoch());
+        EXPECT_EQ(seen(path), opened);
 
         // Written once by Save As, the new file is left alone by Save.
         const QString copy = pathIn(QStringLiteral("copy of ") + name);
         fake.dialogAnswers.push_back(copy);
         run(Command::SaveAs);
         ASSERT_EQ(doc->windowTitle(), copy);
-        const QByteArray written = contentsOf(copy);
-        EXPECT_FALSE(written.isEmpty());
-        stamp(copy);
+        const auto written = seen(copy);
+        EXPECT_FALSE(std::get<0>(written).isEmpty());
         run(Command::Save);
-        EXPECT_EQ(contentsOf(copy), written);
-        EXPECT_EQ(modified(copy), longAgo.toSecsSinceEpoch());
-        EXPECT_EQ(modified(path), longAgo.toSecsSinceEpoch());
+        EXPECT_EQ(seen(copy), written);
+        EXPECT_EQ(seen(path), opened);
+
+        // Touched by another program, or removed: Save writes the picture.
+        setModified(copy);
+        run(Command::Save);
+        EXPECT_GT(QFileInfo(copy).lastModified(), longAgo);
+        EXPECT_EQ(std::get<0>(seen(copy)), std::get<0>(written));
+        ASSERT_TRUE(QFile::remove(copy));
+        run(Command::Save);
+        EXPECT_EQ(std::get<0>(seen(copy)), std::get<0>(written));
     }
     EXPECT_TRUE(fake.errors.empty());
     EXPECT_EQ(fake.dialogsStarted.size(), 6u);  // the three opens and the three Save As

@@ -1,0 +1,68 @@
+#include "platform/SystemClipboard.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+
+#include <chrono>
+#include <memory>
+#include <optional>
+
+#include "picture/Bitmap.h"
+#include "platform/BusyWait.h"
+#include "platform/X11Selection.h"
+
+// Last: Xlib's macros would clash with the names above.
+#include <X11/Xlib.h>
+
+namespace platform {
+
+namespace {
+
+// An owner silent this long is taken to have stopped answering.
+constexpr std::chrono::milliseconds ownerPatience{3000};
+// No form of a picture within the bounds is longer: an uncompressed file
+// of 16-bit channels.
+constexpr uint64_t longestForm = picture::maxPixelBytes * 3;
+
+const char* const readout = "ｸﾘｯﾌﾟﾎﾞｰﾄﾞから読み込んでいます (Esc で中止)";
+
+// The name of the X display Qt opened (from the command line or DISPLAY);
+// empty on any other platform.
+QByteArray displayName()
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->display())
+        return {};
+    return QByteArray(XDisplayString(x11->display()));
+}
+
+ClipboardPicture takeFrom(X11Selection& selection)
+{
+    if (!selection.hasOwner())
+        return {};
+    std::optional<QStringList> forms = selection.offeredForms();
+    if (!forms)
+        return unansweredClipboard();
+    return pictureOfOffers(*forms, [&selection](const QString& form) { return selection.fetch(form); });
+}
+
+}  // namespace
+
+ClipboardPicture takeClipboardPicture()
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const QByteArray display = displayName();
+    if (display.isEmpty() || clipboard->ownsClipboard())
+        return readClipboardPicture(clipboard->mimeData());
+    std::optional<ClipboardPicture> taken;
+    whileBusy(QString::fromUtf8(readout), [&taken, &display](const std::atomic<bool>& givenUp) {
+        if (auto selection = X11Selection::connect(display, ownerPatience, longestForm, givenUp))
+            taken = takeFrom(*selection);
+    });
+    // A display that takes no second connection is read through Qt.
+    if (!taken)
+        return readClipboardPicture(clipboard->mimeData());
+    return std::move(*taken);
+}
+
+}  // namespace platform
