@@ -92,7 +92,7 @@ int main(int argc, char** argv)
     TMainForm form(quietOutside());
     form.NewChild(QStringLiteral("New Image"));
     TMDIChild* doc = form.ActiveMDIChild();
-    form.showNewPicture(*doc, picture::loadJpegFile(PICTRIM_TESTDATA "/photos/kleiber.jpg"));
+    form.showNewPicture(*doc, picture::loadJpegFile(PICTRIM_BENCH_PHOTO));
     const picture::Bitmap& photo = doc->Picture();
     std::printf("kleiber.jpg, %d x %d (%.1f MP), 24 bits; files in %s; median of %d runs\n", photo.width(),
                 photo.height(), photo.width() * double(photo.height()) / 1e6, qPrintable(folder.path()), runs);

@@ -4,6 +4,7 @@
 # it in the list, and Qt may keep that selection while the rest of the path is
 # typed, which once made the dialog enter the folder instead of opening.
 source "$(dirname "$0")/lib.sh"
+needs_test_data jpeg
 
 find_picture_origin
 

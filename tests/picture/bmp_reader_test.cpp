@@ -99,6 +99,7 @@ std::string testNameOf(const ::testing::TestParamInfo<SuiteFile>& info)
 
 TEST(BmpSuite, ListsEveryFileOfTheSuite)
 {
+    SKIP_WITHOUT_TEST_DATA("bmpsuite");
     EXPECT_EQ(suiteFiles("g").size(), 27u);
     EXPECT_EQ(suiteFiles("q").size(), 43u);
     EXPECT_EQ(suiteFiles("b").size(), 20u);
@@ -245,6 +246,7 @@ std::vector<uint8_t> suiteBytes(const std::string& name)
 
 TEST(BmpReader, KeepsWhatTheWriterNeeds)
 {
+    SKIP_WITHOUT_TEST_DATA("bmpsuite");
     auto nonsquare = suiteBytes("g/pal8nonsquare");
     Bitmap picture = readBmp(nonsquare);
     EXPECT_EQ(picture.xPelsPerMeter, int32_t(le32(nonsquare, 38)));
@@ -293,6 +295,7 @@ class CutOffFile : public ::testing::TestWithParam<CutCase> {};
 // loads with the bytes present and zero after them.
 TEST_P(CutOffFile, IsAReadErrorBeforeThePixelsAndZeroAfterTheCut)
 {
+    SKIP_WITHOUT_TEST_DATA("bmpsuite");
     auto bytes = suiteBytes(GetParam().file);
     size_t pixelsStart = GetParam().headersAndTable;
     Bitmap whole = readBmp(bytes);
@@ -325,6 +328,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Cut anywhere in its codes, a run-length file shows what it had up to the cut, black beyond.
 TEST(BmpReader, RunLengthFilesCutOffShowWhatWasThere)
 {
+    SKIP_WITHOUT_TEST_DATA("bmpsuite");
     for (const char* name : {"g/pal8rle", "g/pal4rle"}) {
         auto bytes = suiteBytes(name);
         size_t pixelsStart = le32(bytes, 10);
@@ -348,6 +352,7 @@ TEST(BmpReader, RunLengthFilesCutOffShowWhatWasThere)
 // there; every other pixel is colour index 0.
 TEST(BmpReader, TheSuitesShortFileShowsItsRowsPresentAndIndexZeroElsewhere)
 {
+    SKIP_WITHOUT_TEST_DATA("bmpsuite");
     Bitmap picture = loadBmpFile(testDataPath("bmpsuite/b/shortfile.bmp"));
     RgbaImage expected = testsupport::readWithImageMagick(testDataPath("bmpsuite/ref/pal1.png"));
     auto shortBytes = suiteBytes("b/shortfile");

@@ -143,6 +143,7 @@ struct Refusal {
     std::string extension;
     std::function<Bytes()> bytes;
     ErrorKind kind;
+    std::string testData{};  // the part of the test-data folder the bytes come from
 };
 
 void PrintTo(const Refusal& r, std::ostream* out)
@@ -153,6 +154,13 @@ void PrintTo(const Refusal& r, std::ostream* out)
 std::string_view messageOf(ErrorKind kind)
 {
     return kind == ErrorKind::ReadError ? picture::messages::streamRead : picture::messages::invalidBitmap;
+}
+
+// libjpeg's test picture under another format's name.
+Refusal jpegNamed(const std::string& extension)
+{
+    return {"JPEG named ." + extension, extension, [] { return readBytes(oracle::testFile("jpeg/testorig.jpg")); },
+            ErrorKind::InvalidGraphic, "jpeg"};
 }
 
 const Refusal refusals[] = {
@@ -179,15 +187,11 @@ const Refusal refusals[] = {
     {"HEIC declaring 70000 x 70000", "heic", [] { return heifDeclaring(70000, 70000); }, ErrorKind::InvalidGraphic},
     {"HEIC whose tiles claim a canvas of 30000 x 30000", "heic", [] { return heifGridDeclaring(30000, 30000); },
      ErrorKind::InvalidGraphic},
-    {"JPEG named .png", "png", [] { return readBytes(oracle::testFile("jpeg/testorig.jpg")); }, ErrorKind::InvalidGraphic},
-    {"JPEG named .webp", "webp", [] { return readBytes(oracle::testFile("jpeg/testorig.jpg")); },
-     ErrorKind::InvalidGraphic},
-    {"JPEG named .tiff", "tiff", [] { return readBytes(oracle::testFile("jpeg/testorig.jpg")); },
-     ErrorKind::InvalidGraphic},
-    {"JPEG named .gif", "gif", [] { return readBytes(oracle::testFile("jpeg/testorig.jpg")); },
-     ErrorKind::InvalidGraphic},
-    {"JPEG named .heif", "heif", [] { return readBytes(oracle::testFile("jpeg/testorig.jpg")); },
-     ErrorKind::InvalidGraphic},
+    jpegNamed("png"),
+    jpegNamed("webp"),
+    jpegNamed("tiff"),
+    jpegNamed("gif"),
+    jpegNamed("heif"),
 };
 
 class Refused : public ::testing::TestWithParam<Refusal> {};
@@ -218,6 +222,7 @@ TEST_P(Refused, WithTheProgramsMessage)
 {
     oracle::TempFolder folder;
     const Refusal& r = GetParam();
+    SKIP_WITHOUT_TEST_DATA(r.testData);
     std::string path = folder.file("hostile." + r.extension);
     writeBytes(path, r.bytes());
     EXPECT_TRUE(testsupport::failsWith([&] { picture::openPictureFile(path); }, r.kind, messageOf(r.kind)));

@@ -20,6 +20,7 @@ class DecodesLikeDjpeg : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(DecodesLikeDjpeg, ColourFilesToTheSameBgrPixels)
 {
+    SKIP_WITHOUT_TEST_DATA(GetParam());
     TempFolder folder;
     std::vector<uint8_t> jpeg = readBytes(testFile(GetParam()));
     picture::Bitmap decoded = picture::decodeJpeg(jpeg);
@@ -46,6 +47,7 @@ class GrayLikeDjpeg : public ::testing::TestWithParam<const char*> {};
 // djpeg pads its colour table to 256 entries with zeros.
 TEST_P(GrayLikeDjpeg, OneComponentFilesTo236DitheredLevels)
 {
+    SKIP_WITHOUT_TEST_DATA(GetParam());
     std::string path = testFile(GetParam());
     IndexedBmp expected = parseIndexedBmp(
         commandOutput("djpeg -bmp -colors 236 -dither fs -onepass " + shellQuoted(path) + " 2>/dev/null"));
@@ -65,6 +67,7 @@ INSTANTIATE_TEST_SUITE_P(Files, GrayLikeDjpeg, ::testing::Values("jpeg/testimggr
 
 TEST(JpegDecoder, TruncatedFileDecodesAsDjpegDecodesIt)
 {
+    SKIP_WITHOUT_TEST_DATA("jpeg");
     TempFolder folder;
     for (double part : {0.3, 0.7}) {
         SCOPED_TRACE(part);
@@ -165,6 +168,7 @@ std::vector<uint8_t> fourComponentJpeg(J_COLOR_SPACE space)
 
 TEST(JpegDecoder, RefusalsTellAnUnreadableHeaderFromALaterFailure)
 {
+    SKIP_WITHOUT_TEST_DATA("jpeg");
     std::string text = "this is not a JPEG file";
     std::vector<Refusal> refusals = {
         {"text", {text.begin(), text.end()}, ErrorKind::JpegHeader, JERR_NO_SOI},
@@ -236,6 +240,7 @@ TEST(JpegDecoder, FileWithAbsurdlyManyScansIsRefused)
 // sample, twice the gray picture itself, past what libjpeg may use.
 TEST(JpegDecoder, MultiScanFileNeedingTooMuchMemoryIsRefusedBeforeDecoding)
 {
+    SKIP_WITHOUT_TEST_DATA("jpeg");
     TempFolder folder;
     std::vector<uint8_t> large = withSize(cjpeg("-grayscale -progressive"), 0xC2, 65500, 16000);
     expectRefused({"coefficients of 65500 x 16000", large, ErrorKind::Jpeg, JERR_NO_BACKING_STORE});
@@ -243,6 +248,7 @@ TEST(JpegDecoder, MultiScanFileNeedingTooMuchMemoryIsRefusedBeforeDecoding)
 
 TEST(JpegDecoder, PictureBeyondTheSizeBoundIsRefusedAsInvalid)
 {
+    SKIP_WITHOUT_TEST_DATA("jpeg");
     std::vector<uint8_t> large = withSize(readBytes(testFile("jpeg/testorig.jpg")), 0xC0, 65000, 65000);
     try {
         picture::decodeJpeg(large);

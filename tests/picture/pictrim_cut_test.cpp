@@ -100,6 +100,7 @@ TEST_F(PictrimCut, FrameRegionsOfAJpegAreExactlyDjpegsPixels)
 
 TEST_F(PictrimCut, TheWholePictureWithoutAFrame)
 {
+    SKIP_WITHOUT_TEST_DATA("jpeg");
     std::string jpeg = testFile("jpeg/testorig.jpg");
     fs::path input = folder / "Photo.JPEG";  // the extension in any case
     fs::create_symlink(jpeg, input);
@@ -119,6 +120,7 @@ TEST_F(PictrimCut, AJpegOutputIsWhatCjpegMakesOfTheRegion)
 
 TEST_F(PictrimCut, ABmpKeepsItsPixelFormatAndAFrameLargerThanThePictureIsWhiteAround)
 {
+    SKIP_WITHOUT_TEST_DATA("bmpsuite");
     std::string pal8 = testFile("bmpsuite/g/pal8.bmp");  // 127 x 64, 8 bits
     fs::path inside = folder / "inside.bmp";
     ASSERT_EQ(run("--area 100x50 " + shellQuoted(pal8) + " " + shellQuoted(inside)).status, 0);
@@ -134,6 +136,7 @@ TEST_F(PictrimCut, ABmpKeepsItsPixelFormatAndAFrameLargerThanThePictureIsWhiteAr
 
 TEST_F(PictrimCut, FailuresSayWhyExitWithOneAndWriteNothing)
 {
+    SKIP_WITHOUT_TEST_DATA("bmpsuite");
     fs::path text = folder / "notes.jpg";
     oracle::writeBytes(text, std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o', '\n'});
     fs::path truncated = folder / "cut.bmp";
