@@ -113,6 +113,8 @@ TEST_P(GoodSuiteFile, DecodesToItsReferencePicture)
 }
 
 INSTANTIATE_TEST_SUITE_P(BmpSuite, GoodSuiteFile, ::testing::ValuesIn(suiteFiles("g")), testNameOf);
+// Without the suite there are no files to test: ListsEveryFileOfTheSuite says so.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(GoodSuiteFile);
 
 // What a questionable or bad file gives here.
 struct Outcome {
@@ -230,6 +232,7 @@ TEST_P(ListedSuiteFile, GivesItsListedOutcome)
 
 INSTANTIATE_TEST_SUITE_P(Questionable, ListedSuiteFile, ::testing::ValuesIn(suiteFiles("q")), testNameOf);
 INSTANTIATE_TEST_SUITE_P(Bad, ListedSuiteFile, ::testing::ValuesIn(suiteFiles("b")), testNameOf);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ListedSuiteFile);
 
 // --- what a picture keeps of its file -----------------------------------------
 
@@ -323,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{"g/pal8v5", 14 + 124 + 252 * 4},            // masks inside the header
                       CutCase{"q/pal8os2v2-16", 14 + 16 + 256 * 4},       // shortest OS/2 2.x header
                       CutCase{"q/rgba32abf", 14 + 40 + 16}),              // four masks
-    [](const auto& info) { return testNameOf({SuiteFile{info.param.file, {}}, info.index}); });
+    [](const auto& cut) { return testNameOf({SuiteFile{cut.param.file, {}}, cut.index}); });
 
 // Cut anywhere in its codes, a run-length file shows what it had up to the cut, black beyond.
 TEST(BmpReader, RunLengthFilesCutOffShowWhatWasThere)
