@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int runs = 7;
+constexpr int wholeRuns = 7;
 // A framed copy takes well under a millisecond: more runs, so that the
 // medians stand above the noise of a shared machine.
 constexpr int framedRuns = 51;
@@ -107,11 +107,11 @@ int main(int argc, char** argv)
     MainWindow mainWindow(offscreenOutside());
     DocumentWindow* doc = mainWindow.addDocument(QStringLiteral("/bench/large.bmp"));
     mainWindow.showNewPicture(*doc, filledPicture(8192, 8192));
-    std::printf("picture 8192 x 8192 (64 MP), 24 bits; medians of %d runs (whole) and %d runs (framed)\n", runs,
+    std::printf("picture 8192 x 8192 (64 MP), 24 bits; medians of %d runs (whole) and %d runs (framed)\n", wholeRuns,
                 framedRuns);
 
     const auto copy = [&] { mainWindow.runCommand(Command::Copy); };
-    const Medians whole = measure(runs, copy, doc->picture(), 0, 0, 8192, 8192);
+    const Medians whole = measure(wholeRuns, copy, doc->picture(), 0, 0, 8192, 8192);
     if (QGuiApplication::clipboard()->image().size() != QSize(8192, 8192))
         std::printf("error: the clipboard does not hold the whole picture\n");
     report("Copy without a frame, the whole picture", size_t(8192) * 8192 * 3, whole);

@@ -71,7 +71,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString path = QStringLiteral(PICTRIM_TESTDATA "/photos/kleiber.jpg");
+    const QString path = QStringLiteral(PICTRIM_BENCH_PHOTO);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
 
     QString chosen;
@@ -89,7 +89,7 @@ int main(int argc, char* argv[])
     mainWindow.show();
     QCoreApplication::processEvents();
 
-    const char* file = PICTRIM_TESTDATA "/photos/kleiber.jpg";
+    const char* file = PICTRIM_BENCH_PHOTO;
     timeOpen(mainWindow, path, chosen);  // warm the file cache and the code
     timeDjpeg("-bmp", file);
     std::vector<double> ours, bmp, pnm;

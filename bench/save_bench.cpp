@@ -91,7 +91,7 @@ int main(int argc, char** argv)
 
     MainWindow mainWindow(quietOutside());
     DocumentWindow* doc = mainWindow.addDocument(std::nullopt);
-    mainWindow.showNewPicture(*doc, picture::loadJpegFile(PICTRIM_TESTDATA "/photos/kleiber.jpg"));
+    mainWindow.showNewPicture(*doc, picture::loadJpegFile(PICTRIM_BENCH_PHOTO));
     const picture::Bitmap& photo = doc->picture();
     std::printf("kleiber.jpg, %d x %d (%.1f MP), 24 bits; files in %s; median of %d runs\n", photo.width(),
                 photo.height(), photo.width() * double(photo.height()) / 1e6, qPrintable(folder.path()), runs);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "../picture/TestData.h"
 #include "TransferFixture.h"
 #include "picture/BmpReader.h"
 #include "picture/Zoom.h"
@@ -105,6 +106,7 @@ TEST_F(ClipboardCommands, CopyTakesPicturePixelsWhateverTheZoom)
 // Suite's reference pictures say what those are.
 TEST_F(ClipboardCommands, EveryPixelLayoutCopies)
 {
+    SKIP_WITHOUT_TEST_DATA("bmpsuite");
     struct Case {
         const char* file;
         const char* ref;
@@ -121,10 +123,11 @@ TEST_F(ClipboardCommands, EveryPixelLayoutCopies)
     const FrameRect frame{-5, 10, 99, 69};  // reaches past the left and bottom edges: white there
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        DocumentWindow* doc = showPicture(picture::loadBmpFile(std::string(PICTRIM_TESTDATA) + "/bmpsuite/" + c.file));
+        DocumentWindow* doc =
+            showPicture(picture::loadBmpFile(testsupport::testDataPath(std::string("bmpsuite/") + c.file)));
         placeFrame(doc, frame);
         const std::vector<uint8_t> shown = pixelBytes(doc->picture());
-        const QImage ref(QString::fromStdString(std::string(PICTRIM_TESTDATA) + "/bmpsuite/ref/" + c.ref));
+        const QImage ref(QString::fromStdString(testsupport::testDataPath(std::string("bmpsuite/ref/") + c.ref)));
         ASSERT_FALSE(ref.isNull());
 
         run(Command::Copy);

@@ -12,6 +12,7 @@
 #include <functional>
 #include <string>
 
+#include "../picture/TestData.h"
 #include "DocumentFixture.h"
 #include "windows/AboutBox.h"
 #include "platform/SpeedButton.h"
@@ -113,15 +114,16 @@ protected:
 
     QTemporaryDir folder;
     std::deque<std::string> names;
-    const QString bitmapFile = QStringLiteral(PICTRIM_TESTDATA "/jpeg/testimg.bmp");
-    const QString jpegFile = QStringLiteral(PICTRIM_TESTDATA "/jpeg/testorig.jpg");
-    const QString notAPicture = QStringLiteral(PICTRIM_TESTDATA "/README.md");
+    const QString bitmapFile = QString::fromStdString(testsupport::testDataPath("jpeg/testimg.bmp"));
+    const QString jpegFile = QString::fromStdString(testsupport::testDataPath("jpeg/testorig.jpg"));
+    const QString notAPicture = QString::fromStdString(testsupport::testDataPath("README.md"));
 };
 
 }  // namespace
 
 TEST_F(CommandStates, FollowTheActiveDocumentThroughASession)
 {
+    SKIP_WITHOUT_TEST_DATA("jpeg");
     const char* sea = named("Sea.BmP");
     const char* storm = named("storm.jpg");
     const char* broken = named("broken.bmp");
@@ -172,6 +174,7 @@ TEST_F(CommandStates, FollowTheActiveDocumentThroughASession)
 // box, another document) applies the rules again.
 TEST_F(CommandStates, WhatSaveAsSetHoldsUntilTheActiveFormChanges)
 {
+    SKIP_WITHOUT_TEST_DATA("jpeg");
     AboutBox about(mainWindow.get());
     mainWindow->setAboutBox(&about);
     bool wallpaperWhileAboutShown = true;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "../picture/TestData.h"
 #include "MainWindowFixture.h"
 #include "platform/SpeedButton.h"
 
@@ -26,7 +27,7 @@ QString u(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-const QString testData = QStringLiteral(PICTRIM_TESTDATA);
+const QString testData = QString::fromStdString(testsupport::testDataFolder());
 const QString paletteBmp = testData + "/jpeg/testimg.bmp";  // 8 bits, 227 x 149
 const QString colourJpeg = testData + "/jpeg/testorig.jpg"; // 227 x 149
 const QString grayJpeg = testData + "/jpeg/testimggray.jpg";
@@ -82,6 +83,7 @@ void expectShownAt100(MainWindow& mainWindow, DocumentWindow& doc)
 
 TEST_F(OpenCommand, BitmapKeepsItsOwnFormatAndEnablesTheWallpaperItems)
 {
+    SKIP_WITHOUT_TEST_DATA("jpeg");
     DocumentWindow* doc = open(paletteBmp);
     ASSERT_NE(doc, nullptr);
     EXPECT_TRUE(fake.errors.empty());
@@ -97,6 +99,7 @@ TEST_F(OpenCommand, BitmapKeepsItsOwnFormatAndEnablesTheWallpaperItems)
 
 TEST_F(OpenCommand, JpegComesIn24BitsAndLeavesTheWallpaperItemsAsTheyWere)
 {
+    SKIP_WITHOUT_TEST_DATA("jpeg");
     for (bool wallpaperBefore : {false, true}) {
         mainWindow->action(Command::WallpaperCentred)->setEnabled(wallpaperBefore);
         mainWindow->action(Command::WallpaperTiled)->setEnabled(wallpaperBefore);
@@ -123,6 +126,7 @@ TEST_F(OpenCommand, JpegComesIn24BitsAndLeavesTheWallpaperItemsAsTheyWere)
 
 TEST_F(OpenCommand, TheLastThreeCharactersOfTheNameChooseTheRoad)
 {
+    SKIP_WITHOUT_TEST_DATA("jpeg");
     const QByteArray jpeg = contentsOf(colourJpeg);
     const QByteArray bmp = contentsOf(paletteBmp);
     struct Case {
@@ -161,6 +165,7 @@ TEST_F(OpenCommand, TheLastThreeCharactersOfTheNameChooseTheRoad)
 // Each failure: the message if any, and what the new window and the menu are left with.
 TEST_F(OpenCommand, EveryFailureLeavesItsOwnState)
 {
+    SKIP_WITHOUT_TEST_DATA("jpeg");
     const QByteArray text = "this is not a picture\n";
     const QByteArray bmpHeaderOnly = contentsOf(paletteBmp).left(20);
     const QByteArray jpegHeaderCut = contentsOf(colourJpeg).left(30);
@@ -243,6 +248,7 @@ TEST_F(OpenCommand, CancelledDialogChangesNothing)
 
 TEST_F(OpenCommand, TheClipboardIsNeverTouched)
 {
+    SKIP_WITHOUT_TEST_DATA("jpeg");
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText(QStringLiteral("kept"));
     open(colourJpeg);

@@ -231,7 +231,7 @@ TEST_F(SaveCommands, SaveWritesNothingWhileTheFileHoldsThePicture)
     for (int y = 0; y < pattern.height(); ++y)
         for (int x = 0; x < pattern.width(); ++x)
             pattern.setPixel(x, y, patternColour(x, y));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(PICTRIM_TESTDATA "/jpeg/testorig.jpg"), pathIn("photo.jpg")));
+    ASSERT_TRUE(pattern.save(pathIn("photo.jpg"), "JPG"));
     ASSERT_TRUE(pattern.save(pathIn("photo.bmp"), "BMP"));
     ASSERT_TRUE(pattern.save(pathIn("photo.png"), "PNG"));
     for (const char* name : {"photo.jpg", "photo.bmp", "photo.png"}) {
