@@ -90,8 +90,9 @@ TEST_F(WindowCommands, TheFrameFollowsTheClientSizeTheProgramSets)
         doc->setClientSize(size.width(), size.height());
         EXPECT_EQ(doc->clientSize(), size);
         EXPECT_EQ(doc->view()->geometry().topLeft(), doc->contentsRect().topLeft());
-        if (!size.isEmpty())
+        if (!size.isEmpty()) {
             EXPECT_EQ(doc->contentsRect().size(), size);
+        }
     }
 }
 
