@@ -30,6 +30,8 @@ if [ "${1:-}" = "--tests" ]; then
   packages+=(dbus-daemon xfconf libxfconf-0-3 pcmanfm-qt hsetroot xwallpaper feh sway swaybg grim wtype wl-clipboard)
   # the faults the tests make: mount, prlimit, chattr; the random user's hostile files
   packages+=(util-linux e2fsprogs python3)
+  # the photographs the codec tests and benchmarks read (README.md, Test data)
+  packages+=(plasma-workspace-wallpapers mate-backgrounds lomiri-wallpapers-20.04)
 fi
 
 missing=()
