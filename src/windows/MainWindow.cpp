@@ -24,7 +24,7 @@
 #include "MenuCaptions.h"
 #include "ScreenMenus.h"
 #include "picture/Error.h"
-#include "picture/Names.h"
+#include "picture/PictureFormats.h"
 #include "platform/ErrorBox.h"
 #include "platform/Fonts.h"
 #include "platform/SpeedButton.h"
@@ -32,14 +32,6 @@
 
 namespace {
 
-const char* const openFilter =
-    "ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)|*.BMP|JPEGﾌｧｲﾙ(*jpeg, *.jpg)|*.JPEG;*.JPG|"
-    "すべての壁紙(*.bmp,*.jpeg.*.jpg)|*.BMP;*.JPEG;*.JPG|"
-    "その他の画像(*.png;*.webp;*.tif;*.tiff;*.gif;*.heic;*.heif;*.avif;*.jfif;*.jpe)|*.PNG;*.WEBP;*.TIF;*.TIFF;*.GIF;*.HEIC;*.HEIF;*.AVIF;*.JFIF;*.JPE";
-const char* const saveFilter = "ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)|*.bmp|JPEGﾌｧｲﾙ(*.jpg)|*.jpg|PNGﾌｧｲﾙ(*.png)|*.png";
-
-// The open dialog starts on its "all wallpapers" entry.
-constexpr int allWallpapersFilterIndex = 3;
 // The form's font, and the smaller one of the preset buttons' captions.
 constexpr int formFontPixels = 12;
 constexpr int presetCaptionPixels = 11;
@@ -98,11 +90,11 @@ MainWindow::MainWindow(Outside outside, QWidget* parent)
     setFont(formFont);
 
     openDialog_.mode = FileDialog::Mode::Open;
-    openDialog_.filters = parseDialogFilter(text(openFilter));
-    openDialog_.FilterIndex = allWallpapersFilterIndex;
+    openDialog_.filters = parseDialogFilter(QString::fromStdString(picture::openDialogFilter()));
+    openDialog_.FilterIndex = picture::openDialogStartEntry();
     saveDialog_.mode = FileDialog::Mode::Save;
-    saveDialog_.filters = parseDialogFilter(text(saveFilter));
-    saveDialog_.FilterIndex = picture::bitmapFilterIndex;
+    saveDialog_.filters = parseDialogFilter(QString::fromStdString(picture::saveDialogFilter()));
+    saveDialog_.FilterIndex = picture::saveDialogStartEntry();
 
     buildMenus();
     buildToolbar();

@@ -1,9 +1,9 @@
 // MainWindow: File > Open. A name ending in "bmp" takes the bitmap road and
-// keeps the file's own pixel format; a PNG, WebP, TIFF, GIF or HEIF name
-// takes that format's reader, whose failures are reported like the bitmap
-// road's; every other name takes the JPEG road, where a file that is no
-// readable JPEG opens as an empty document without a message. The system
-// clipboard is never touched.
+// keeps the file's own pixel format; a name of another format of the table
+// (picture/PictureFormats.h) takes that format's reader, whose failures are
+// reported like the bitmap road's; every other name takes the JPEG road,
+// where a file that is no readable JPEG opens as an empty document without a
+// message. The system clipboard is never touched.
 #include "DocumentWindow.h"
 #include "MainWindow.h"
 #include "picture/Error.h"

@@ -1,13 +1,12 @@
-// MainWindow: saving pictures and making them the desktop wallpaper. A name
-// ending in "bmp" is written as BMP, a name ending in ".png" as PNG, every
-// other name as JPEG. The picture is
-// written without its selection frame, and through a temporary file renamed
-// over the target, so a failed save leaves the file on disk as it was.
+// MainWindow: saving pictures and making them the desktop wallpaper. The
+// name chooses the format (picture/PictureFormats.h). The picture is written
+// without its selection frame, and through a temporary file renamed over the
+// target, so a failed save leaves the file on disk as it was.
 #include <QFile>
 
 #include "DocumentWindow.h"
 #include "MainWindow.h"
-#include "picture/Names.h"
+#include "picture/PictureFormats.h"
 #include "platform/DesktopWallpaper.h"
 
 // File > Save: back to the document's file, unless that file holds the
