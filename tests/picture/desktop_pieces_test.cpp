@@ -16,25 +16,12 @@ using picture::MonitorPlace;
 using picture::ScreenArea;
 using picture::Seam;
 using testpictures::pixelAt;
+using testpictures::placeColoured;
 
 namespace {
 
 // The monitors of the measurements: 1600x1200 beside 1280x1024, top edges level.
 const std::vector<ScreenArea> twoMonitors{{0, 0, 1600, 1200}, {1600, 0, 1280, 1024}};
-
-// Every pixel a colour of its own place, so that any misplaced pixel shows.
-Bitmap placeColoured(int32_t width, int32_t height)
-{
-    Bitmap b(width, height, 24);
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x) {
-            uint8_t* p = b.row(y) + 3 * x;
-            p[0] = uint8_t(x);
-            p[1] = uint8_t(y);
-            p[2] = uint8_t(1 + (x >> 8) * 16 + (y >> 8));
-        }
-    return b;
-}
 
 // The picture's pixel (x, y), 0 (black) outside it.
 uint32_t pixelOrBlack(const Bitmap& b, int64_t x, int64_t y)

@@ -97,6 +97,18 @@ protected:
     fs::path folder;
 };
 
+// The calls with "{path}" replaced by the path.
+std::vector<std::string> withPath(const std::vector<std::string>& calls, const std::string& path)
+{
+    std::vector<std::string> replaced;
+    for (std::string call : calls) {
+        if (size_t at = call.find("{path}"); at != std::string::npos)
+            call.replace(at, 6, path);
+        replaced.push_back(call);
+    }
+    return replaced;
+}
+
 TEST_F(HelperPrograms, EachDesktopsProgramIsAskedForThePlacementAndThePicture)
 {
     struct Case {
@@ -129,13 +141,7 @@ TEST_F(HelperPrograms, EachDesktopsProgramIsAskedForThePlacementAndThePicture)
             return true;
         });
         platform::setWallpaper(settings, path.string(), c.tiled);
-        std::vector<std::string> expected;
-        for (std::string call : c.expected) {
-            if (size_t at = call.find("{path}"); at != std::string::npos)
-                call.replace(at, 6, path.string());
-            expected.push_back(call);
-        }
-        EXPECT_EQ(calls, expected);
+        EXPECT_EQ(calls, withPath(c.expected, path.string()));
     }
 }
 
@@ -268,13 +274,7 @@ TEST_F(HelperPrograms, APictureOfTheDesktopsSizeSpansItWithEachProgramsOwnSpan)
             return true;
         });
         settings.showSpanned(path.string());
-        std::vector<std::string> expected;
-        for (std::string call : c.expected) {
-            if (size_t at = call.find("{path}"); at != std::string::npos)
-                call.replace(at, 6, path.string());
-            expected.push_back(call);
-        }
-        EXPECT_EQ(calls, expected);
+        EXPECT_EQ(calls, withPath(c.expected, path.string()));
     }
 }
 

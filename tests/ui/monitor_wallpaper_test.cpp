@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../picture/TestPictures.h"
 #include "SessionBusFixture.h"
 #include "picture/BmpWriter.h"
 #include "picture/Error.h"
@@ -22,6 +23,7 @@ using picture::Bitmap;
 using platform::Monitor;
 using platform::MonitorPicture;
 using platform::MonitorWallpapers;
+using testpictures::placeColoured;
 
 namespace {
 
@@ -30,20 +32,6 @@ const std::vector<Monitor> twoMonitors{
     {"DP-1", {{0, 0, 16, 12}, 0, 0}, {0, 0, 16, 12}},
     {"HDMI-1", {{16, 2, 12, 10}, 0, 0}, {16, 2, 12, 10}},
 };
-
-// A picture whose every pixel tells its place: blue x, green y, red 9.
-Bitmap placeColoured(int32_t width, int32_t height)
-{
-    Bitmap b(width, height, 24);
-    for (int32_t y = 0; y < height; ++y)
-        for (int32_t x = 0; x < width; ++x) {
-            uint8_t* p = b.row(y) + 3 * x;
-            p[0] = uint8_t(x);
-            p[1] = uint8_t(y);
-            p[2] = 9;
-        }
-    return b;
-}
 
 // The pixel as "x,y" of the picture it came from, or "black".
 std::string placeAt(const Bitmap& b, int32_t x, int32_t y)
