@@ -6,6 +6,7 @@
 # grim's shot of it. A name sway cannot take and a stopped sway are the
 # setting error.
 source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/wallpaper_lib.sh"
 
 DRIVER=${PICTRIM_BUILD_DIR:?PICTRIM_BUILD_DIR names the build folder}/wallpaper_driver
 unset DISPLAY XDG_CURRENT_DESKTOP DESKTOP_SESSION DBUS_SESSION_BUS_ADDRESS
@@ -13,14 +14,7 @@ export QT_QPA_PLATFORM=wayland HOME=$WORK XDG_CONFIG_HOME=$WORK/config XDG_DATA_
 SWAY_PID=""
 trap 'end_process "$SWAY_PID"; cleanup' EXIT
 
-# sway refuses to run as root: there it runs as nobody, which must then reach
-# its runtime folder, its configuration and the pictures.
-as_sway_user=()
-if [ "$(id -u)" -eq 0 ]; then
-    as_sway_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
-    chown nobody "$XDG_RUNTIME_DIR"
-    chmod 755 "$WORK"
-fi
+sway_user
 mkdir -p "$XDG_CONFIG_HOME/sway" "$XDG_DATA_HOME/pictrim/wallpaper"
 chmod -R 755 "$XDG_CONFIG_HOME" "$XDG_DATA_HOME"
 CONFIG=$XDG_CONFIG_HOME/sway/config
