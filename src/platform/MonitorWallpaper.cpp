@@ -225,7 +225,16 @@ void setMonitorWallpaper(const MonitorWallpapers& desktop, const WallpaperFolder
     NewFiles files(folder);
     const std::string piecePath = files.keep(WallpaperFolder::monitorSlot(target), piece);
     if (desktop.showOnMonitors) {
-        desktop.showOnMonitors({{&target, piecePath}});
+        // The others get their kept pieces again: a desktop's span mode (XFCE's
+        // spanning style) would otherwise go on drawing over the new one.
+        std::vector<MonitorPicture> shown;
+        for (size_t i = 0; i < monitors.size(); ++i) {
+            std::optional<std::string> kept =
+                i == which ? piecePath : folder.latest(WallpaperFolder::monitorSlot(monitors[i]));
+            if (kept)
+                shown.push_back({&monitors[i], *kept});
+        }
+        desktop.showOnMonitors(shown);
     } else {
         std::vector<const Bitmap*> each;
         for (size_t i = 0; i < monitors.size(); ++i)

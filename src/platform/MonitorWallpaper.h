@@ -74,7 +74,9 @@ void spanWallpaper(const MonitorWallpapers& desktop, const WallpaperFolder& fold
                    std::span<const Monitor> monitors, std::span<const double> gapsMm);
 
 // The picture file at `path` centred on monitor `which`; the others keep
-// theirs. The same errors, and for a monitor not listed.
+// theirs (a desktop with a picture per monitor is handed their kept pieces
+// again, so that no span mode of its own draws over the new one). The same
+// errors, and for a monitor not listed.
 void setMonitorWallpaper(const MonitorWallpapers& desktop, const WallpaperFolder& folder, const std::string& path,
                          std::span<const Monitor> monitors, size_t which);
 

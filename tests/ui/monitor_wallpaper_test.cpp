@@ -151,7 +151,9 @@ TEST_F(MonitorWallpaper, OneMonitorOnAOnePictureDesktopIsComposedWithTheOthersKe
     EXPECT_EQ(placeAt(alone, 16 + 4, 2 + 2), "0,0");
 }
 
-TEST_F(MonitorWallpaper, OneMonitorOnAPerMonitorDesktopGoesToThatMonitorAlone)
+// One monitor on a desktop with a picture per monitor: the new piece on it,
+// and the others' kept pieces again (none kept yet: left alone).
+TEST_F(MonitorWallpaper, OneMonitorOnAPerMonitorDesktopGetsItsPieceAndTheOthersTheirKeptOnes)
 {
     platform::WallpaperFolder kept((root / "kept").string());
     platform::setMonitorWallpaper(desktop(true, true), kept, picturePath, twoMonitors, 1);
@@ -160,6 +162,13 @@ TEST_F(MonitorWallpaper, OneMonitorOnAPerMonitorDesktopGoesToThatMonitorAlone)
     EXPECT_EQ(onMonitor[0].first, "HDMI-1");
     const Bitmap piece = picture::openPictureFile(onMonitor[0].second);
     EXPECT_EQ(placeAt(piece, 0, 0), "8,1");  // 28x12 centred on 12x10
+
+    const std::string first = onMonitor[0].second;
+    onMonitor.clear();
+    platform::setMonitorWallpaper(desktop(true, true), kept, picturePath, twoMonitors, 0);
+    ASSERT_EQ(onMonitor.size(), 2u);
+    EXPECT_EQ(onMonitor[0].first, "DP-1");
+    EXPECT_EQ(onMonitor[1], (std::pair<std::string, std::string>{"HDMI-1", first}));
 }
 
 // Whatever fails is the setting error, the files made for it are gone and
