@@ -16,6 +16,7 @@
 #include "DocumentFixture.h"
 #include "FrameReadoutLabel.h"
 #include "ScreenMenus.h"
+#include "platform/Monitors.h"
 
 namespace {
 
@@ -448,6 +449,30 @@ TEST_F(TwoScreens, ListBothMonitorsAndTheDesktopInDevicePixels)
     items[2]->trigger();
     EXPECT_EQ(doc->Frame().Selection, (FrameRect{760, 1280, 5239, 2719}));
     EXPECT_EQ(readout(), "4480*1440 (760, 1280)");
+}
+
+// The monitors as the wallpaper across them takes them (the offscreen
+// platform gives each 96 logical pixels an inch: 325.12 x 182.88 mm and
+// 243.84 x 137.16 mm), and the real-size frame with the bezel gap kept.
+TEST_F(TwoScreens, TheWallpapersMonitorsAndTheRealSizeFrameWithTheKeptBezelGap)
+{
+    const std::vector<platform::Monitor> monitors = platform::currentMonitors();
+    ASSERT_EQ(monitors.size(), 2u);
+    EXPECT_EQ(monitors[1].name, "RIGHT-2");
+    EXPECT_EQ(monitors[1].place.pixels, (picture::ScreenArea{2560, 0, 1920, 1080}));
+    EXPECT_EQ(monitors[1].logical, (picture::ScreenArea{1280, 0, 960, 540}));
+    EXPECT_EQ(picture::seams(std::vector<picture::ScreenArea>{monitors[0].place.pixels, monitors[1].place.pixels}),
+              (std::vector<picture::Seam>{{0, 1, true}}));
+
+    platform::keepBezelGaps({20});
+    EXPECT_EQ(platform::bezelGaps(), std::vector<double>{20});
+    const std::optional<picture::RealSizeFrame> frame = platform::realSizeDesktopFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->size.width, 4637);  // 588.96 mm at 2560 pixels to 325.12 mm
+    EXPECT_EQ(frame->size.height, 1440);
+    EXPECT_NEAR(frame->parts[1].left, 345.12 * 2560 / 325.12, 1e-6);
+    platform::keepBezelGaps({});
+    EXPECT_TRUE(platform::bezelGaps().empty());
 }
 
 }  // namespace
