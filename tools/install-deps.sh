@@ -24,7 +24,7 @@ if [ "${1:-}" = "--tests" ]; then
   # the colour profiles the tests' files carry
   packages+=(icc-profiles-free ghostscript libavif-bin)
   # the package and its checks; the accessibility bus the tests read Qt's texts from
-  packages+=(dpkg-dev lintian desktop-file-utils appstream man-db groff-base)
+  packages+=(dpkg-dev lintian desktop-file-utils appstream man-db groff-base librsvg2-bin)
   packages+=(dbus at-spi2-core gir1.2-atspi-2.0 python3-gi)
   # the desktops' own parts for the wallpaper tests, and a Wayland session
   packages+=(dbus-daemon xfconf libxfconf-0-3 pcmanfm-qt hsetroot xwallpaper feh sway swaybg grim wtype wl-clipboard)
@@ -33,6 +33,8 @@ if [ "${1:-}" = "--tests" ]; then
   packages+=(tigervnc-standalone-server xfdesktop4 dconf-gsettings-backend dconf-service)
   # the faults the tests make: mount, prlimit, chattr; the random user's hostile files
   packages+=(util-linux e2fsprogs python3)
+  # the photographs the codec tests and benchmarks read (README.md, Test data)
+  packages+=(plasma-workspace-wallpapers mate-backgrounds lomiri-wallpapers-20.04)
 fi
 
 missing=()

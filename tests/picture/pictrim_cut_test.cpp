@@ -137,6 +137,7 @@ TEST_F(PictrimCut, SizeAndFitResampleTheCutAsImageMagicksLanczosDoes)
 // A palette picture resampled gets colours its table lacks: the copy is 24-bit.
 TEST_F(PictrimCut, AResampledBmpIsTwentyFourBit)
 {
+    SKIP_WITHOUT_TEST_DATA("bmpsuite");
     fs::path output = folder / "out.bmp";
     ASSERT_EQ(run("--size 300x100 " + shellQuoted(testFile("bmpsuite/g/pal8.bmp")) + " " + shellQuoted(output)).status,
               0);
@@ -148,6 +149,7 @@ TEST_F(PictrimCut, AResampledBmpIsTwentyFourBit)
 
 TEST_F(PictrimCut, TheWholePictureWithoutAFrame)
 {
+    SKIP_WITHOUT_TEST_DATA("jpeg");
     std::string jpeg = testFile("jpeg/testorig.jpg");
     fs::path input = folder / "Photo.JPEG";  // the extension in any case
     fs::create_symlink(jpeg, input);
@@ -167,6 +169,7 @@ TEST_F(PictrimCut, AJpegOutputIsWhatCjpegMakesOfTheRegion)
 
 TEST_F(PictrimCut, ABmpKeepsItsPixelFormatAndAFrameLargerThanThePictureIsWhiteAround)
 {
+    SKIP_WITHOUT_TEST_DATA("bmpsuite");
     std::string pal8 = testFile("bmpsuite/g/pal8.bmp");  // 127 x 64, 8 bits
     fs::path inside = folder / "inside.bmp";
     ASSERT_EQ(run("--area 100x50 " + shellQuoted(pal8) + " " + shellQuoted(inside)).status, 0);
@@ -183,6 +186,7 @@ TEST_F(PictrimCut, ABmpKeepsItsPixelFormatAndAFrameLargerThanThePictureIsWhiteAr
 // A failure with a file names the file, unless the program's words do.
 TEST_F(PictrimCut, FailuresSayWhyExitWithOneAndWriteNothing)
 {
+    SKIP_WITHOUT_TEST_DATA("bmpsuite");
     fs::path text = folder / "notes.jpg";
     oracle::writeBytes(text, std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o', '\n'});
     fs::path empty = folder / "empty.jpeg";
@@ -260,6 +264,7 @@ TEST_F(PictrimCut, FailuresSayWhyExitWithOneAndWriteNothing)
 // usage says so.
 TEST_F(PictrimCut, OutputNamesAreTakenAsTheUsageSays)
 {
+    SKIP_WITHOUT_TEST_DATA("jpeg");
     const std::string input = testFile("jpeg/testorig.jpg");
     for (const char* name : {"wall.webp", "wall.tif", "wall.TIFF", "wall.gif", "wall.heic", "wall.heif"}) {
         SCOPED_TRACE(name);

@@ -18,8 +18,8 @@ class WallpaperCommands : public TransferFixture {};
 TEST_F(WallpaperCommands, PlacementFirstThenTheDocumentsFile)
 {
     showPicture(patterned(8, 8), QStringLiteral("/pictures/海 sea.bmp"));
-    run(&TMainForm::mWPClick);
-    run(&TMainForm::mTileClick);
+    run(Command::WallpaperCentred);
+    run(Command::WallpaperTiled);
     EXPECT_EQ(fake.desktop.calls, (std::vector<std::string>{"placement 0", "picture /pictures/海 sea.bmp",
                                                             "placement 1", "picture /pictures/海 sea.bmp"}));
     EXPECT_TRUE(fake.errors.empty());
@@ -27,12 +27,12 @@ TEST_F(WallpaperCommands, PlacementFirstThenTheDocumentsFile)
 
 TEST_F(WallpaperCommands, APastedPictureOrNoDocumentIsPassedOverSilently)
 {
-    run(&TMainForm::mWPClick);
-    showPicture(patterned(8, 8), QStringLiteral("New Image"));
-    form->mWP->setEnabled(true);
-    form->mTile->setEnabled(true);
-    run(&TMainForm::mWPClick);
-    run(&TMainForm::mTileClick);
+    run(Command::WallpaperCentred);
+    showPicture(patterned(8, 8), std::nullopt);
+    mainWindow->action(Command::WallpaperCentred)->setEnabled(true);
+    mainWindow->action(Command::WallpaperTiled)->setEnabled(true);
+    run(Command::WallpaperCentred);
+    run(Command::WallpaperTiled);
     EXPECT_TRUE(fake.desktop.calls.empty());
     EXPECT_TRUE(fake.errors.empty());
 }
@@ -41,7 +41,7 @@ TEST_F(WallpaperCommands, APictureTheDesktopDoesNotTakeIsNotReported)
 {
     showPicture(patterned(8, 8), QStringLiteral("/pictures/deleted.bmp"));
     fake.desktop.pictureTaken = false;
-    run(&TMainForm::mTileClick);
+    run(Command::WallpaperTiled);
     EXPECT_EQ(fake.desktop.calls, (std::vector<std::string>{"placement 1", "picture /pictures/deleted.bmp"}));
     EXPECT_TRUE(fake.errors.empty());
 }
@@ -50,7 +50,7 @@ TEST_F(WallpaperCommands, SettingsOutOfReachAreReportedAndThePictureIsLeftAlone)
 {
     showPicture(patterned(8, 8), QStringLiteral("/pictures/sea.bmp"));
     fake.desktop.placementFails = true;
-    run(&TMainForm::mWPClick);
+    run(Command::WallpaperCentred);
     EXPECT_TRUE(fake.desktop.calls.empty());
     EXPECT_EQ(fake.errors, std::vector<QString>{QStringLiteral("'TileWallpaper' の設定に失敗しました.")});
 }
@@ -80,8 +80,8 @@ TEST_F(WallpaperCommands, AMissingSchemaGivesTheSettingError)
     QTemporaryDir pictures;
     const QString path = QDir(pictures.path()).filePath("sea.bmp");
     showPicture(patterned(8, 8), path);
-    run(&TMainForm::FileSaveItemClick);
-    run(&TMainForm::mWPClick);
+    run(Command::Save);
+    run(Command::WallpaperCentred);
     EXPECT_EQ(fake.errors, std::vector<QString>{QStringLiteral("'TileWallpaper' の設定に失敗しました.")});
     g_settings_schema_source_unref(none);
 }

@@ -1,13 +1,11 @@
-// TMainForm: File > Open. A name ending in "bmp" takes the bitmap road and
+// MainWindow: File > Open. A name ending in "bmp" takes the bitmap road and
 // keeps the file's own pixel format; a PNG, WebP, TIFF, GIF or HEIF name
 // takes that format's reader, whose failures are reported like the bitmap
 // road's; every other name takes the JPEG road, where a file that is no
 // readable JPEG opens as an empty document without a message. The system
 // clipboard is never touched.
-#include <QFile>
-
-#include "ChildWin.h"
-#include "Main.h"
+#include "DocumentWindow.h"
+#include "MainWindow.h"
 #include "picture/Error.h"
 #include "picture/Names.h"
 #include "picture/PictureFiles.h"
@@ -35,26 +33,22 @@ Bitmap readForOpen(const std::string& path, bool bitmapRoad)
 
 }  // namespace
 
-void TMainForm::showNewPicture(TMDIChild& doc, picture::Bitmap&& bitmap,
-                               const std::optional<picture::FileStamp>& readFrom)
+void MainWindow::showNewPicture(DocumentWindow& doc, picture::Bitmap&& bitmap,
+                                const std::optional<picture::FileStamp>& readFrom)
 {
     doc.showNewPicture(std::move(bitmap), readFrom);
-    ShowZoomIndicator(doc.Zoom());
+    commandState_.showZoom(doc.zoom());
 }
 
-void TMainForm::FileOpenItemClick()
+// The document window is made, with its file, before the file is read: a
+// file that cannot be read leaves it open and empty.
+void MainWindow::open()
 {
-    if (!outside_.executeDialog(this, OpenDialog))
+    if (!outside_.executeDialog(this, openDialog_))
         return;
-    NewChild(OpenDialog.FileName);
-    TMDIChild* doc = ActiveMDIChild();
-    if (!doc)
-        return;
-    const std::string path = doc->filePath();
-    const bool bitmapRoad = picture::IsBitmapName(path);
+    DocumentWindow* doc = addDocument(openDialog_.FileName);
+    const std::string path = *doc->path();
     // Stamped before it is read: a change while it is read makes it another file.
     const std::optional<picture::FileStamp> file = picture::fileStampOf(path);
-    showNewPicture(*doc, readForOpen(path, bitmapRoad), file);
-    if (bitmapRoad)
-        setWallpaperItems(true);
+    showNewPicture(*doc, readForOpen(path, picture::IsBitmapName(path)), file);
 }

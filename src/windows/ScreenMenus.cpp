@@ -8,26 +8,13 @@
 #include <cmath>
 #include <vector>
 
+#include "MenuCaptions.h"
+
 namespace {
 
 QString text(const char* utf8)
 {
     return QString::fromUtf8(utf8);
-}
-
-QString sizeText(picture::FramePreset size)
-{
-    return QString::fromStdString(picture::sizeCaption(size));
-}
-
-// The access key of the n-th item from 1: the digits, then the letters.
-QString accessKey(int n)
-{
-    if (n <= 9)
-        return QStringLiteral("(&%1)").arg(n);
-    if (n <= 9 + 26)
-        return QStringLiteral("(&%1)").arg(QChar(u'A' + (n - 10)));
-    return {};
 }
 
 QString escaped(QString name)
@@ -58,18 +45,18 @@ picture::ScreenArea deviceArea(const QScreen& screen)
 ScreenMenus::ScreenMenus(QMenu* area, QAction* like, Place place)
     : QObject(area), like_(like), place_(std::move(place))
 {
-    CurrentScreens = area->addMenu(text("現在の画面(&S)"));
-    CurrentScreens->menuAction()->setStatusTip(text("接続中のﾓﾆﾀｰの画素数で範囲を指定"));
-    WideScreens = area->addMenu(text("ﾜｲﾄﾞ画面(&W)"));
-    WideScreens->menuAction()->setStatusTip(text("最近の画面の大きさで範囲を指定"));
+    currentScreens_ = area->addMenu(text("現在の画面(&S)"));
+    currentScreens_->menuAction()->setStatusTip(text("接続中のﾓﾆﾀｰの画素数で範囲を指定"));
+    wideScreens_ = area->addMenu(text("ﾜｲﾄﾞ画面(&W)"));
+    wideScreens_->menuAction()->setStatusTip(text("最近の画面の大きさで範囲を指定"));
 
     int n = 0;
     for (const picture::WideScreen& screen : picture::wideScreens)
-        addSizeItem(WideScreens, screen.size, sizeText(screen.size) + accessKey(++n),
+        addSizeItem(wideScreens_, screen.size, sizeText(screen.size) + accessKey(++n),
                     text("横縦比%1の画面の大きさで範囲を指定").arg(QLatin1String(screen.aspect)));
 
     listCurrentScreens();
-    connect(CurrentScreens, &QMenu::aboutToShow, this, &ScreenMenus::listCurrentScreens);
+    connect(currentScreens_, &QMenu::aboutToShow, this, &ScreenMenus::listCurrentScreens);
     connect(qApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
         watch(screen);
         listCurrentScreens();
@@ -79,7 +66,7 @@ ScreenMenus::ScreenMenus(QMenu* area, QAction* like, Place place)
         watch(screen);
 
     connect(like_, &QAction::enabledChanged, this, [this](bool enabled) {
-        for (QMenu* menu : {CurrentScreens, WideScreens})
+        for (QMenu* menu : {currentScreens_, wideScreens_})
             for (QAction* item : menu->actions())
                 item->setEnabled(enabled);
     });
@@ -93,7 +80,7 @@ void ScreenMenus::watch(QScreen* screen)
 
 void ScreenMenus::listCurrentScreens()
 {
-    CurrentScreens->clear();
+    currentScreens_->clear();
     std::vector<picture::ScreenArea> monitors;
     int n = 0;
     for (const QScreen* screen : QGuiApplication::screens()) {
@@ -102,13 +89,13 @@ void ScreenMenus::listCurrentScreens()
         QString caption = sizeText({area.width, area.height});
         if (!screen->name().isEmpty())
             caption += QStringLiteral(" (%1)").arg(escaped(screen->name()));
-        addSizeItem(CurrentScreens, {area.width, area.height}, caption + accessKey(++n),
+        addSizeItem(currentScreens_, {area.width, area.height}, caption + accessKey(++n),
                     text("このﾓﾆﾀｰの画素数で範囲を指定"));
     }
     if (monitors.size() < 2)
         return;
     const picture::FramePreset span = picture::desktopSpan(monitors);
-    addSizeItem(CurrentScreens, span, sizeText(span) + text(" (ﾃﾞｽｸﾄｯﾌﾟ全体)(&D)"),
+    addSizeItem(currentScreens_, span, sizeText(span) + text(" (ﾃﾞｽｸﾄｯﾌﾟ全体)(&D)"),
                 text("すべてのﾓﾆﾀｰを合わせたﾃﾞｽｸﾄｯﾌﾟ全体の大きさで範囲を指定"));
 }
 

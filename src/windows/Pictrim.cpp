@@ -14,8 +14,8 @@
 #include <QLocale>
 #include <QTranslator>
 
-#include "Main.h"
-#include "about.h"
+#include "AboutBox.h"
+#include "MainWindow.h"
 #include "platform/Fonts.h"
 #include "platform/InstanceGuard.h"
 #include "platform/Outside.h"
@@ -137,12 +137,12 @@ int main(int argc, char* argv[])
     QTranslator qtTexts;
     speakJapanese(qtTexts);
 
-    TMainForm mainForm(platform::realOutside());
+    MainWindow mainWindow(platform::realOutside());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/pictrim.png")));
-    TAboutBox aboutBox(&mainForm);
-    mainForm.AboutBox = &aboutBox;
+    AboutBox aboutBox(&mainWindow);
+    mainWindow.setAboutBox(&aboutBox);
 
-    mainForm.show();
+    mainWindow.show();
     QApplication::exec();
     return 0;
 }

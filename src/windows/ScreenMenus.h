@@ -17,12 +17,12 @@ public:
     using Place = std::function<void(picture::FramePreset size)>;
 
     // Adds both submenus at the end of area. Their items place a frame of
-    // their size through place, and are enabled exactly when the preset item
-    // like is, so they follow the command state of the other Area items.
+    // their size through place, and are enabled exactly when the action like
+    // is, which follows the command state of the other Area items.
     ScreenMenus(QMenu* area, QAction* like, Place place);
 
-    QMenu* CurrentScreens;
-    QMenu* WideScreens;
+    QMenu* currentScreens() const { return currentScreens_; }
+    QMenu* wideScreens() const { return wideScreens_; }
 
     // Lists the monitors connected now; runs each time the submenu opens and
     // when a monitor comes, goes or changes.
@@ -32,6 +32,8 @@ private:
     QAction* addSizeItem(QMenu* menu, picture::FramePreset size, const QString& caption, const QString& hint);
     void watch(QScreen* screen);
 
+    QMenu* currentScreens_;
+    QMenu* wideScreens_;
     QAction* like_;
     Place place_;
 };
