@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -140,8 +141,12 @@ void MainWindow::buildMenus()
     for (const MenuRow& row : menuTable())
         if (!row.parent)
             makeMenu(row);
-    for (const CommandRow& row : commandTable())
+    for (const CommandRow& row : commandTable()) {
         addCommandItem(row);
+        for (const MenuRow& submenu : menuTable())
+            if (submenu.after == row.command)
+                makeMenu(submenu);
+    }
     for (const MenuRow& row : menuTable())
         addPresetItems(menuOrNew(row.menu), row.presets);
 
@@ -152,6 +157,9 @@ void MainWindow::buildMenus()
     commandState_.follow(Follows::ActiveDocument, areaState);
     screenMenus_ = new ScreenMenus(menu(Menu::Area), areaState, [this](picture::FramePreset size) {
         runGuarded([=, this] { placePreset(size); });
+    });
+    screenMenus_->listMonitorsIn(menu(Menu::MonitorWallpaper), [this](size_t monitor) {
+        runGuarded([=, this] { setMonitorWallpaper(monitor); });
     });
     connect(menu(Menu::Window), &QMenu::aboutToShow, this, &MainWindow::listDocumentsInWindowMenu);
 
@@ -191,6 +199,7 @@ void MainWindow::addCommandItem(const CommandRow& row)
         in->addSeparator();
     QAction* item = in->addAction(text(row.caption));
     item->setStatusTip(text(row.hint));
+    item->setShortcut(QKeySequence(QString::fromLatin1(row.keys), QKeySequence::PortableText));
     makeShown(item, row.shown);
     connect(item, &QAction::triggered, this, [this, command = row.command] { runCommand(command); });
     commandState_.follow(row.follows, item);
