@@ -431,11 +431,26 @@ QList<DocumentWindow*> MainWindow::documents() const
     return open;
 }
 
+// The desktop's Close keys on the window's own menu include Ctrl+W on most
+// desktops; File > 閉じる has it, and two items on one key would cancel each
+// other. The window's menu keeps the rest (Ctrl+F4).
+static void giveCloseKeyToTheFileMenu(QMdiSubWindow& doc)
+{
+    if (!doc.systemMenu())
+        return;
+    for (QAction* action : doc.systemMenu()->actions()) {
+        QList<QKeySequence> keys = action->shortcuts();
+        if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W)) > 0)
+            action->setShortcuts(keys);
+    }
+}
+
 DocumentWindow* MainWindow::addDocument(std::optional<QString> file, const QString& untitledCaption)
 {
     const QList<QMdiSubWindow*> earlier = documentArea_->subWindowList(QMdiArea::CreationOrder);
     auto* doc = new DocumentWindow(std::move(file), untitledCaption);
     documentArea_->addSubWindow(doc);
+    giveCloseKeyToTheFileMenu(*doc);
     doc->show();
     doc->move(cascadePlace(earlier.isEmpty() ? nullptr : earlier.last(), doc));
     documentArea_->setActiveSubWindow(doc);
