@@ -14,7 +14,7 @@
 class MainWindow;
 
 // Every menu, on the menu bar or inside another.
-enum class Menu { File, Edit, SpecialCopy, View, Area, FullScreen, HalfScreen, Window, Help };
+enum class Menu { File, MonitorWallpaper, Edit, SpecialCopy, View, Area, FullScreen, HalfScreen, Window, Help };
 
 enum class Command {
     New,
@@ -24,6 +24,7 @@ enum class Command {
     SaveAs,
     WallpaperCentred,
     WallpaperTiled,
+    WallpaperSpanned,
     Exit,
     Cut,
     Copy,
@@ -63,6 +64,9 @@ struct MenuRow {
     Shown shown = Shown::Enabled;
     Follows follows = Follows::Nothing;
     std::span<const picture::FramePreset> presets = {};  // an item for each, after its commands
+    // A submenu whose items are made as it opens: it shows right after this
+    // command's item.
+    std::optional<Command> after = std::nullopt;
 };
 
 // A toolbar button that runs its command and follows its item's state.
@@ -82,6 +86,7 @@ struct CommandRow {
     void (MainWindow::*handler)();
     std::optional<ToolbarButton> button = std::nullopt;
     bool lineAbove = false;  // a separator before it in its menu
+    const char* keys = "";   // its shortcut, shown in the menu, as "Ctrl+O"; none when empty
 };
 
 // A toolbar button that places a full-screen preset's frame.
@@ -92,8 +97,8 @@ struct PresetButtonRow {
 };
 
 // The menus: the bar's in the order they show there. A submenu shows in its
-// parent where its first command is declared, or, holding only presets,
-// after the parent's commands.
+// parent where its first command is declared, after the command it names as
+// `after`, or, holding only presets, after the parent's commands.
 std::span<const MenuRow> menuTable();
 // The toolbar's preset buttons, left to right after the zoom controls.
 std::span<const PresetButtonRow> presetButtonTable();

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMenu>
@@ -132,8 +133,12 @@ void MainWindow::buildMenus()
     for (const MenuRow& row : menuTable())
         if (!row.parent)
             makeMenu(row);
-    for (const CommandRow& row : commandTable())
+    for (const CommandRow& row : commandTable()) {
         addCommandItem(row);
+        for (const MenuRow& submenu : menuTable())
+            if (submenu.after == row.command)
+                makeMenu(submenu);
+    }
     for (const MenuRow& row : menuTable())
         addPresetItems(menuOrNew(row.menu), row.presets);
 
@@ -144,6 +149,9 @@ void MainWindow::buildMenus()
     commandState_.follow(Follows::ActiveDocument, areaState);
     screenMenus_ = new ScreenMenus(menu(Menu::Area), areaState, [this](picture::FramePreset size) {
         runGuarded([=, this] { placePreset(size); });
+    });
+    screenMenus_->listMonitorsIn(menu(Menu::MonitorWallpaper), [this](size_t monitor) {
+        runGuarded([=, this] { setMonitorWallpaper(monitor); });
     });
     connect(menu(Menu::Window), &QMenu::aboutToShow, this, &MainWindow::listDocumentsInWindowMenu);
 
@@ -183,6 +191,7 @@ void MainWindow::addCommandItem(const CommandRow& row)
         in->addSeparator();
     QAction* item = in->addAction(text(row.caption));
     item->setStatusTip(text(row.hint));
+    item->setShortcut(QKeySequence(QString::fromLatin1(row.keys), QKeySequence::PortableText));
     makeShown(item, row.shown);
     connect(item, &QAction::triggered, this, [this, command = row.command] { runCommand(command); });
     commandState_.follow(row.follows, item);
@@ -414,11 +423,26 @@ QList<DocumentWindow*> MainWindow::documents() const
     return open;
 }
 
+// The desktop's Close keys on the window's own menu include Ctrl+W on most
+// desktops; File > 閉じる has it, and two items on one key would cancel each
+// other. The window's menu keeps the rest (Ctrl+F4).
+static void giveCloseKeyToTheFileMenu(QMdiSubWindow& doc)
+{
+    if (!doc.systemMenu())
+        return;
+    for (QAction* action : doc.systemMenu()->actions()) {
+        QList<QKeySequence> keys = action->shortcuts();
+        if (keys.removeAll(QKeySequence(Qt::CTRL | Qt::Key_W)) > 0)
+            action->setShortcuts(keys);
+    }
+}
+
 DocumentWindow* MainWindow::addDocument(std::optional<QString> file, const QString& untitledCaption)
 {
     const QList<QMdiSubWindow*> earlier = documentArea_->subWindowList(QMdiArea::CreationOrder);
     auto* doc = new DocumentWindow(std::move(file), untitledCaption);
     documentArea_->addSubWindow(doc);
+    giveCloseKeyToTheFileMenu(*doc);
     doc->show();
     doc->move(cascadePlace(earlier.isEmpty() ? nullptr : earlier.last(), doc));
     documentArea_->setActiveSubWindow(doc);

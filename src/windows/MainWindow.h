@@ -6,6 +6,7 @@
 // box, clipboard, desktop, launched programs) comes in through Outside so
 // tests can stand in for it.
 #include <QList>
+#include <QStringList>
 #include <QMainWindow>
 #include <functional>
 #include <map>
@@ -75,6 +76,9 @@ public:
     void setAboutBox(AboutBox* box) { aboutBox_ = box; }
 
     // --- documents -------------------------------------------------------------
+    // Opens each file in its own document window, in order, as File > Open
+    // does (with its messages), and brings the window to the front.
+    void openFiles(const QStringList& files);
     // The active document window; null when none is open.
     DocumentWindow* activeDocument() const;
     int documentCount() const;
@@ -131,11 +135,17 @@ private:
     void showHelpText(const QString& fileName);
     // Opening (MainWindowOpen.cpp), saving and the wallpaper (MainWindowSave.cpp).
     void open();
+    void openFile(const QString& file);
     void save();
     void saveAs();
     void setWallpaperCentred();
     void setWallpaperTiled();
     void setWallpaperOfActive(bool tiled);
+    // The active document's file, for the wallpaper items; none for a pasted
+    // picture, which is passed over without a word.
+    std::optional<std::string> activeWallpaperFile() const;
+    void setWallpaperSpanned();
+    void setMonitorWallpaper(size_t monitor);
     // The clipboard (MainWindowClipboard.cpp).
     void cut();
     void copy();

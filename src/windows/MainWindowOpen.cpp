@@ -44,9 +44,25 @@ void MainWindow::showNewPicture(DocumentWindow& doc, picture::Bitmap&& bitmap,
 // file that cannot be read leaves it open and empty.
 void MainWindow::open()
 {
-    if (!outside_.executeDialog(this, openDialog_))
-        return;
-    DocumentWindow* doc = addDocument(openDialog_.FileName);
+    if (outside_.executeDialog(this, openDialog_))
+        openFile(openDialog_.FileName);
+}
+
+// Files named on the command line or handed over by a second start: each in
+// its own document window, in order, as File > Open opens it; one that
+// cannot be read shows its message and the next is opened.
+void MainWindow::openFiles(const QStringList& files)
+{
+    for (const QString& file : files)
+        runGuarded([&] { openFile(file); });
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::openFile(const QString& name)
+{
+    DocumentWindow* doc = addDocument(name);
     const std::string path = *doc->path();
     // Stamped before it is read: a change while it is read makes it another file.
     const std::optional<picture::FileStamp> file = picture::fileStampOf(path);

@@ -50,10 +50,16 @@ void MainWindow::saveAs()
 // is passed over without a word.
 void MainWindow::setWallpaperOfActive(bool tiled)
 {
-    DocumentWindow* doc = activeDocument();
+    if (const std::optional<std::string> path = activeWallpaperFile())
+        platform::setWallpaper(*outside_.desktopSettings(), *path, tiled);
+}
+
+std::optional<std::string> MainWindow::activeWallpaperFile() const
+{
+    const DocumentWindow* doc = activeDocument();
     if (!doc || !doc->file())
-        return;
-    platform::setWallpaper(*outside_.desktopSettings(), *doc->path(), tiled);
+        return std::nullopt;
+    return doc->path();
 }
 
 // File > Wallpaper, centred.
@@ -66,4 +72,18 @@ void MainWindow::setWallpaperCentred()
 void MainWindow::setWallpaperTiled()
 {
     setWallpaperOfActive(true);
+}
+
+// File > Wallpaper across the whole desktop.
+void MainWindow::setWallpaperSpanned()
+{
+    if (const std::optional<std::string> path = activeWallpaperFile())
+        outside_.spanWallpaper(*path);
+}
+
+// File > Wallpaper on one monitor, the others keeping theirs.
+void MainWindow::setMonitorWallpaper(size_t monitor)
+{
+    if (const std::optional<std::string> path = activeWallpaperFile())
+        outside_.monitorWallpaper(*path, monitor);
 }

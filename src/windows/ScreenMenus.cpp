@@ -4,11 +4,10 @@
 #include <QGuiApplication>
 #include <QMenu>
 #include <QScreen>
-#include <qpa/qplatformscreen.h>
-#include <cmath>
 #include <vector>
 
 #include "MenuCaptions.h"
+#include "platform/Monitors.h"
 
 namespace {
 
@@ -22,25 +21,17 @@ QString escaped(QString name)
     return name.replace(QLatin1Char('&'), QStringLiteral("&&"));
 }
 
-int32_t toDevice(int logical, qreal ratio)
+// A monitor as both the Area items and the wallpaper items name it: its
+// size in device pixels, its connector, and its number as the access key.
+QString monitorCaption(const QScreen& screen, const picture::ScreenArea& area, int number)
 {
-    return int32_t(std::lround(logical * ratio));
+    QString caption = sizeText({area.width, area.height});
+    if (!screen.name().isEmpty())
+        caption += QStringLiteral(" (%1)").arg(escaped(screen.name()));
+    return caption + accessKey(number);
 }
 
 }  // namespace
-
-// Qt's own geometry of a scaled screen is rounded to whole logical pixels,
-// and multiplied back it can be a pixel off (1366 x 768 at 150 % would be
-// 1367 x 768). The platform's screen has the monitor's geometry as the
-// window system gives it: in device pixels on X11, in the compositor's
-// layout at a whole scale of its own on Wayland.
-picture::ScreenArea deviceArea(const QScreen& screen)
-{
-    const QPlatformScreen* native = screen.handle();
-    const QRect g = native->geometry();
-    const qreal ratio = native->devicePixelRatio();
-    return {toDevice(g.x(), ratio), toDevice(g.y(), ratio), toDevice(g.width(), ratio), toDevice(g.height(), ratio)};
-}
 
 ScreenMenus::ScreenMenus(QMenu* area, QAction* like, Place place)
     : QObject(area), like_(like), place_(std::move(place))
@@ -65,11 +56,22 @@ ScreenMenus::ScreenMenus(QMenu* area, QAction* like, Place place)
     for (QScreen* screen : QGuiApplication::screens())
         watch(screen);
 
-    connect(like_, &QAction::enabledChanged, this, [this](bool enabled) {
-        for (QMenu* menu : {currentScreens_, wideScreens_})
-            for (QAction* item : menu->actions())
-                item->setEnabled(enabled);
-    });
+    connect(like_, &QAction::enabledChanged, this, &ScreenMenus::followLike);
+}
+
+void ScreenMenus::followLike()
+{
+    for (QMenu* menu : {currentScreens_, wideScreens_})
+        for (QAction* item : menu->actions())
+            item->setEnabled(like_->isEnabled() && (item != realSize_ || realSizeOffered_));
+}
+
+void ScreenMenus::listMonitorsIn(QMenu* menu, Pick pick)
+{
+    monitorMenu_ = menu;
+    pick_ = std::move(pick);
+    connect(menu, &QMenu::aboutToShow, this, &ScreenMenus::listCurrentScreens);
+    listCurrentScreens();
 }
 
 void ScreenMenus::watch(QScreen* screen)
@@ -81,22 +83,38 @@ void ScreenMenus::watch(QScreen* screen)
 void ScreenMenus::listCurrentScreens()
 {
     currentScreens_->clear();
+    realSize_ = nullptr;
+    if (monitorMenu_)
+        monitorMenu_->clear();
     std::vector<picture::ScreenArea> monitors;
-    int n = 0;
     for (const QScreen* screen : QGuiApplication::screens()) {
-        const picture::ScreenArea area = deviceArea(*screen);
+        const picture::ScreenArea area = platform::monitorDeviceArea(*screen);
+        const size_t index = monitors.size();
         monitors.push_back(area);
-        QString caption = sizeText({area.width, area.height});
-        if (!screen->name().isEmpty())
-            caption += QStringLiteral(" (%1)").arg(escaped(screen->name()));
-        addSizeItem(currentScreens_, {area.width, area.height}, caption + accessKey(++n),
-                    text("このﾓﾆﾀｰの画素数で範囲を指定"));
+        const QString caption = monitorCaption(*screen, area, int(monitors.size()));
+        addSizeItem(currentScreens_, {area.width, area.height}, caption, text("このﾓﾆﾀｰの画素数で範囲を指定"));
+        if (monitorMenu_)
+            connect(monitorMenu_->addAction(caption), &QAction::triggered, this, [this, index] { pick_(index); });
     }
     if (monitors.size() < 2)
         return;
     const picture::FramePreset span = picture::desktopSpan(monitors);
     addSizeItem(currentScreens_, span, sizeText(span) + text(" (ﾃﾞｽｸﾄｯﾌﾟ全体)(&D)"),
                 text("すべてのﾓﾆﾀｰを合わせたﾃﾞｽｸﾄｯﾌﾟ全体の大きさで範囲を指定"));
+    addRealSizeItem();
+}
+
+// The whole desktop laid out by the monitors' physical sizes and the kept
+// bezel gaps; offered only where every monitor tells its size and touches
+// another.
+void ScreenMenus::addRealSizeItem()
+{
+    const std::optional<picture::RealSizeFrame> frame = platform::realSizeDesktopFrame();
+    realSizeOffered_ = frame.has_value();
+    realSize_ = addSizeItem(currentScreens_, frame ? frame->size : picture::FramePreset{0, 0},
+                            text("ﾃﾞｽｸﾄｯﾌﾟ全体(実寸)(&R)"),
+                            text("ﾓﾆﾀｰの実際の大きさとﾍﾞｾﾞﾙの幅で並べたﾃﾞｽｸﾄｯﾌﾟ全体の大きさで範囲を指定"));
+    realSize_->setEnabled(like_->isEnabled() && realSizeOffered_);
 }
 
 QAction* ScreenMenus::addSizeItem(QMenu* menu, picture::FramePreset size, const QString& caption, const QString& hint)

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 #include <QStatusBar>
 #include <QToolButton>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -65,6 +66,8 @@ const MenuLine menuTree[] = {
     separator(),
     item(1, Command::WallpaperCentred, "壁紙に設定：中央(&W)", "", false),
     item(1, Command::WallpaperTiled, "壁紙に設定：タイル(&T)", "", false),
+    item(1, Command::WallpaperSpanned, "壁紙に設定：ﾃﾞｽｸﾄｯﾌﾟ全体(&D)", "", false),
+    title(1, Menu::MonitorWallpaper, "壁紙に設定：ﾓﾆﾀｰ(&M)", "", false),
     separator(),
     item(1, Command::Exit, "終了(&X)", "ｱﾌﾟﾘｹｰｼｮﾝの終了", true),
     title(0, Menu::Edit, "編集(&E)"),
@@ -108,17 +111,27 @@ struct WalkedItem {
 };
 
 // The menu tree in order, leaving out what the program adds (listed
-// elsewhere, after the behaviour's own items).
-void walk(const QList<QAction*>& actions, int depth, std::vector<WalkedItem>& out, const QList<QMenu*>& added)
+// elsewhere, after the behaviour's own items), and the items of the menus
+// that list the monitors.
+void walk(const QList<QAction*>& actions, int depth, std::vector<WalkedItem>& out, const QList<QMenu*>& added,
+          const QList<QMenu*>& listing)
 {
     for (QAction* action : actions) {
         if (added.contains(action->menu()))
             continue;
         out.push_back({depth, action});
-        if (action->menu())
-            walk(action->menu()->actions(), depth + 1, out, added);
+        if (action->menu() && !listing.contains(action->menu()))
+            walk(action->menu()->actions(), depth + 1, out, added, listing);
     }
 }
+
+// The shortcut keys the menus show, as Qt writes them.
+const std::map<Command, const char*> shortcutKeys = {
+    {Command::Open, "Ctrl+O"},  {Command::Close, "Ctrl+W"},   {Command::Save, "Ctrl+S"},
+    {Command::SaveAs, "Ctrl+Shift+S"}, {Command::Exit, "Ctrl+Q"}, {Command::Copy, "Ctrl+C"},
+    {Command::Paste, "Ctrl+V"}, {Command::Enlarge, "Ctrl++"}, {Command::Reduce, "Ctrl+-"},
+    {Command::HowToUse, "F1"},
+};
 
 // A window never shown: no command-state update has run.
 class MainWindowMade : public ::testing::Test {
@@ -157,7 +170,8 @@ TEST_F(MainWindowMade, MenuTreeCaptionsHintsAndStates)
 {
     std::vector<WalkedItem> walked;
     walk(mainWindow.menuBar()->actions(), 0, walked,
-         {mainWindow.screenMenus()->currentScreens(), mainWindow.screenMenus()->wideScreens()});
+         {mainWindow.screenMenus()->currentScreens(), mainWindow.screenMenus()->wideScreens()},
+         {mainWindow.menu(Menu::MonitorWallpaper)});
     ASSERT_EQ(walked.size(), std::size(menuTree));
     for (size_t i = 0; i < walked.size(); ++i) {
         const MenuLine& line = menuTree[i];
@@ -179,7 +193,9 @@ TEST_F(MainWindowMade, MenuTreeCaptionsHintsAndStates)
         // Qt keeps a hidden action disabled whatever it is told.
         EXPECT_EQ(action->isEnabled(), line.enabled && line.visible);
         EXPECT_EQ(action->isVisible(), line.visible);
-        EXPECT_TRUE(action->shortcut().isEmpty());
+        const auto keys = line.command ? shortcutKeys.find(*line.command) : shortcutKeys.end();
+        EXPECT_EQ(action->shortcut().toString(QKeySequence::PortableText),
+                  keys == shortcutKeys.end() ? QString() : QString::fromLatin1(keys->second));
     }
 }
 

@@ -1,5 +1,6 @@
 // File > Open: the two roads, every failure and the state each leaves.
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -301,4 +302,46 @@ TEST_F(OpenCommand, PngOpensThroughItsOwnReader)
             ASSERT_EQ(qRgb(shown.red, shown.green, shown.blue), written.pixel(x, y)) << x << "," << y;
         }
     }
+}
+
+// Files named on the command line or handed over by a second start: each in
+// its own window, in order, with File > Open's messages; one that fails does
+// not stop the next.
+TEST_F(OpenCommand, NamedFilesOpenInOrderEachInItsOwnWindowWithOpensMessages)
+{
+    SKIP_WITHOUT_TEST_DATA("jpeg");
+    const QString missing = folder.filePath(QStringLiteral("missing.bmp"));
+    mainWindow->openFiles({paletteBmp, missing, colourJpeg});
+    ASSERT_EQ(mainWindow->documentCount(), 3);
+    EXPECT_EQ(fake.errors, std::vector<QString>{u("ﾌｧｲﾙ ") + missing + u(" は開けません.")});
+    const QList<DocumentWindow*> documents = mainWindow->documents();  // the most recent first
+    EXPECT_EQ(documents[2]->file(), paletteBmp);
+    EXPECT_EQ(documents[1]->file(), missing);
+    EXPECT_EQ(documents[0]->file(), colourJpeg);
+    EXPECT_EQ(documents[0]->clientSize(), QSize(227, 149));
+    EXPECT_EQ(mainWindow->activeDocument(), documents[0]);
+    expectShownAt100(*mainWindow, *documents[0]);
+    EXPECT_TRUE(fake.dialogsStarted.empty());
+}
+
+// The shortcut keys run their commands where the keyboard is, a document
+// included: Ctrl+O opens, Ctrl+Plus and Ctrl+Minus step the scale, Ctrl+W closes.
+TEST_F(OpenCommand, ShortcutKeysRunTheirCommandsFromTheDocument)
+{
+    SKIP_WITHOUT_TEST_DATA("jpeg");
+    fake.dialogAnswers.push_back(paletteBmp);
+    QTest::keyClick(mainWindow.get(), Qt::Key_O, Qt::ControlModifier);
+    DocumentWindow* doc = mainWindow->activeDocument();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->file(), paletteBmp);
+    QWidget* keyboard = QApplication::focusWidget();
+    ASSERT_NE(keyboard, nullptr);
+    QTest::keyClick(keyboard, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(doc->zoom(), 50);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(doc->zoom(), 100);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(mainWindow->documentCount(), 0);
+    EXPECT_TRUE(fake.errors.empty());
 }

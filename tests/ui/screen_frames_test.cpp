@@ -16,6 +16,7 @@
 #include "DocumentFixture.h"
 #include "windows/FrameReadoutLabel.h"
 #include "windows/ScreenMenus.h"
+#include "platform/Monitors.h"
 
 namespace {
 
@@ -438,7 +439,7 @@ TEST_F(TwoScreens, ListBothMonitorsAndTheDesktopInDevicePixels)
 {
     ASSERT_EQ(QGuiApplication::screens().size(), 2);
     const QList<QAction*> items = currentScreens()->actions();
-    ASSERT_EQ(items.size(), 3);
+    ASSERT_EQ(items.size(), 4);
     EXPECT_EQ(items[0]->text(), "2560*1440 (LEFT-1)(&1)");
     EXPECT_EQ(items[1]->text(), "1920*1080 (RIGHT-2)(&2)");
     EXPECT_EQ(items[2]->text(), u("4480*1440 (ﾃﾞｽｸﾄｯﾌﾟ全体)(&D)"));
@@ -450,6 +451,56 @@ TEST_F(TwoScreens, ListBothMonitorsAndTheDesktopInDevicePixels)
     items[2]->trigger();
     EXPECT_EQ(doc->frame().Selection, (FrameRect{760, 1280, 5239, 2719}));
     EXPECT_EQ(readout(), "4480*1440 (760, 1280)");
+}
+
+// The monitors as the wallpaper across them takes them (the offscreen
+// platform gives each 96 logical pixels an inch: 325.12 x 182.88 mm and
+// 243.84 x 137.16 mm), and the real-size frame with the bezel gap kept.
+TEST_F(TwoScreens, TheWallpapersMonitorsAndTheRealSizeFrameWithTheKeptBezelGap)
+{
+    const std::vector<platform::Monitor> monitors = platform::currentMonitors();
+    ASSERT_EQ(monitors.size(), 2u);
+    EXPECT_EQ(monitors[1].name, "RIGHT-2");
+    EXPECT_EQ(monitors[1].place.pixels, (picture::ScreenArea{2560, 0, 1920, 1080}));
+    EXPECT_EQ(monitors[1].logical, (picture::ScreenArea{1280, 0, 960, 540}));
+    EXPECT_EQ(picture::seams(std::vector<picture::ScreenArea>{monitors[0].place.pixels, monitors[1].place.pixels}),
+              (std::vector<picture::Seam>{{0, 1, true}}));
+
+    platform::keepBezelGaps({20});
+    EXPECT_EQ(platform::bezelGaps(), std::vector<double>{20});
+    const std::optional<picture::RealSizeFrame> frame = platform::realSizeDesktopFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->size.width, 4637);  // 588.96 mm at 2560 pixels to 325.12 mm
+    EXPECT_EQ(frame->size.height, 1440);
+    EXPECT_NEAR(frame->parts[1].left, 345.12 * 2560 / 325.12, 1e-6);
+
+    // Area > 現在の画面 places a frame of that size, listed as the menu opens.
+    open(6000, 4000);
+    emit currentScreens()->aboutToShow();
+    QAction* realSize = currentScreens()->actions().value(3);
+    ASSERT_TRUE(realSize);
+    EXPECT_EQ(realSize->text(), u("ﾃﾞｽｸﾄｯﾌﾟ全体(実寸)(&R)"));
+    EXPECT_TRUE(realSize->isEnabled());
+    realSize->trigger();
+    EXPECT_EQ(readout(), "4637*1440 (681, 1280)");
+    platform::keepBezelGaps({});
+    EXPECT_TRUE(platform::bezelGaps().empty());
+}
+
+// File > 壁紙に設定：ﾓﾆﾀｰ lists the monitors as Area > 現在の画面 does, each
+// handing the document's file to its own monitor.
+TEST_F(TwoScreens, TheMonitorWallpaperItemsNameEachMonitorAsTheAreaItemsDo)
+{
+    open(800, 600);
+    QMenu* monitors = mainWindow->menu(Menu::MonitorWallpaper);
+    emit monitors->aboutToShow();
+    const QList<QAction*> items = monitors->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->text(), "2560*1440 (LEFT-1)(&1)");
+    EXPECT_EQ(items[1]->text(), "1920*1080 (RIGHT-2)(&2)");
+    items[1]->trigger();
+    items[0]->trigger();
+    EXPECT_EQ(fake.monitorWallpapers, (std::vector<std::string>{"monitor 1 /pictures/a.bmp", "monitor 0 /pictures/a.bmp"}));
 }
 
 }  // namespace
