@@ -2,7 +2,7 @@
 // File > Open and pictrim-cut call) and prints the times against
 // ImageMagick's `convert FILE ppm:/dev/null` reading the same file, measured
 // in this run, runs interleaved, median of each. The files are made from
-// photos/kleiber.jpg at the start (the HEIC encode takes a while).
+// kleiber.jpg at the start (the HEIC encode takes a while).
 //
 //   formats_bench [runs]      (default: 5 runs)
 #include <unistd.h>
@@ -73,7 +73,7 @@ void benchOne(const fs::path& file, int runs)
 int main(int argc, char* argv[])
 {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const std::string source = PICTRIM_TESTDATA "/photos/kleiber.jpg";
+    const std::string source = PICTRIM_BENCH_PHOTO;
     fs::path folder = scratchFolder();
     const fs::path png = folder / "kleiber.png";
     const fs::path heic = folder / "kleiber.heic";

@@ -10,8 +10,6 @@
 set -euo pipefail
 
 BUILD=$(realpath "${1:?usage: $0 BUILD_DIR}")
-SOURCE=$(realpath "$(dirname "$0")/..")
-TESTDATA=${PICTRIM_TESTDATA:-$SOURCE/../shared/testdata}
 WORK=$(mktemp -d)
 APP_PID=""
 
@@ -114,7 +112,9 @@ for program in pictrim pictrim-cut; do
     [ "$said" = "$program $version" ] || fail "$program --version says '$said'"
 done
 
-picture=$TESTDATA/jpeg/testorig.jpg
+# A JPEG of our own, 227 x 149: ImageMagick's plasma, always the same.
+picture=$WORK/picture.jpg
+convert -seed 7 -size 227x149 plasma:steelblue-darkgreen ppm:- | cjpeg -quality 90 >"$picture"
 "$ROOT/usr/bin/pictrim-cut" --area 64x48 --move 5,-3 "$picture" "$WORK/packaged.bmp"
 "$BUILD/pictrim-cut" --area 64x48 --move 5,-3 "$picture" "$WORK/built.bmp"
 [ "$(identify -format '%wx%h' "$WORK/packaged.bmp")" = "64x48" ] || fail "the packaged pictrim-cut wrote no 64x48 picture"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "FormatSniffing.h"
 #include "HeifReader.h"
 #include "InputFile.h"
 #include "JpegDecoder.h"
+#include "PictureFormats.h"
 #include "PngReader.h"
 #include "ReadControl.h"
 #include "ReaderInput.h"
@@ -24,13 +24,16 @@ std::optional<PicturePreview> readAsItGoes(const std::string& path, Decode decod
 
 std::optional<PicturePreview> previewOf(const std::string& path, int32_t screenLongSide)
 {
-    switch (formatOfFileContent(path).value_or(PictureFormat::Bmp)) {
-    case PictureFormat::Jpeg: return loadJpegPreview(path, screenLongSide);
-    case PictureFormat::Heif: return readAsItGoes(path, decodeHeifPreview);
-    case PictureFormat::Png:
+    const PictureFormat* format = formatOfFileContent(path);
+    if (!format)
+        return std::nullopt;
+    if (format == &jpegFormat())
+        return loadJpegPreview(path, screenLongSide);
+    if (format->name == "HEIF")
+        return readAsItGoes(path, decodeHeifPreview);
+    if (format->name == "PNG")
         return readAsItGoes(path, [&](ReaderInput& input) { return decodePngPreview(input, screenLongSide); });
-    default: return std::nullopt;
-    }
+    return std::nullopt;
 }
 
 }  // namespace

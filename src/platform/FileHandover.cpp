@@ -1,19 +1,20 @@
 #include "platform/FileHandover.h"
 
 #include <QFile>
+#include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <algorithm>
-#include <filesystem>
 #include <optional>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
-#include <utility>
+
+#include "picture/FileDescriptor.h"
 
 namespace platform {
 
@@ -24,23 +25,6 @@ constexpr size_t longestMessage = 1 << 20;
 // A second start writes its names at once and closes; a peer that stalls
 // is left after this long, so the running window is never held up.
 constexpr int patienceMs = 2000;
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : fd_(fd) {}
-    ~Descriptor()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int get() const { return fd_; }
-    int release() { return std::exchange(fd_, -1); }
-
-private:
-    int fd_;
-};
 
 bool addressOf(const std::string& path, sockaddr_un& address)
 {
@@ -116,8 +100,7 @@ QByteArray messageOf(const QStringList& paths)
 {
     QByteArray message;
     for (const QString& path : paths) {
-        message += QFile::encodeName(QString::fromStdString(
-            std::filesystem::absolute(std::filesystem::path(QFile::encodeName(path).toStdString())).string()));
+        message += QFile::encodeName(QFileInfo(path).absoluteFilePath());
         message += '\0';
     }
     return message;
@@ -144,7 +127,7 @@ bool handOverFiles(const std::string& socketPath, const QStringList& paths)
     sockaddr_un address;
     if (!addressOf(socketPath, address))
         return false;
-    Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    picture::FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (socket.get() < 0 || ::connect(socket.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
         return false;
     // Another user could have put a socket of their own at that name.
@@ -163,7 +146,7 @@ FileHandoverListener::FileHandoverListener(std::string socketPath, QObject* pare
     sockaddr_un address;
     if (!addressOf(socketPath_, address))
         return;
-    Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+    picture::FileDescriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
     if (socket.get() < 0)
         return;
     ::unlink(socketPath_.c_str());
@@ -188,7 +171,7 @@ FileHandoverListener::~FileHandoverListener()
 
 void FileHandoverListener::takeConnection()
 {
-    Descriptor peer(::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
+    picture::FileDescriptor peer(::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC | SOCK_NONBLOCK));
     if (peer.get() < 0 || !peerIsThisUser(peer.get()))
         return;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(patienceMs);

@@ -6,25 +6,25 @@
 #include <QTest>
 #include <memory>
 
-#include "ChildWin.h"
+#include "windows/DocumentWindow.h"
 #include "FakeOutside.h"
-#include "Main.h"
+#include "windows/MainWindow.h"
 #include "platform/Fonts.h"
 
-class MainFormFixture : public ::testing::Test {
+class MainWindowFixture : public ::testing::Test {
 protected:
     static void SetUpTestSuite() { platform::substituteWindowsFonts(); }
 
     void SetUp() override
     {
-        form = std::make_unique<TMainForm>(fake.outside());
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+        mainWindow = std::make_unique<MainWindow>(fake.outside());
+        mainWindow->show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow.get()));
     }
 
     void TearDown() override
     {
-        form.reset();
+        mainWindow.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -36,5 +36,5 @@ protected:
     }
 
     FakeOutside fake;
-    std::unique_ptr<TMainForm> form;
+    std::unique_ptr<MainWindow> mainWindow;
 };

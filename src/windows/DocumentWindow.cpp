@@ -1,4 +1,4 @@
-#include "ChildWin.h"
+#include "DocumentWindow.h"
 
 #include <QEvent>
 #include <QFile>
@@ -15,7 +15,6 @@
 
 namespace {
 
-const char* const designCaption = "MDI 子ｳｨﾝﾄﾞｳ";
 const char* const pictureHint =
     "範囲設定後、左ボタンドラッグで範囲移動、右ボタンを左右にドラッグで範囲のサイズ変更（縦横比固定）";
 // The tooltip adds the keys, which came after the hint.
@@ -43,98 +42,105 @@ QPoint pointerOf(QMouseEvent* event)
 
 }  // namespace
 
-TMDIChild::TMDIChild(QWidget* parent) : QMdiSubWindow(parent, childFlags), Image1(new PictureView)
+DocumentWindow::DocumentWindow(std::optional<QString> file, const QString& untitledCaption, QWidget* parent)
+    : QMdiSubWindow(parent, childFlags), view_(new PictureView)
 {
     setAttribute(Qt::WA_DeleteOnClose);  // closing frees the window and its picture
-    setWindowTitle(QString::fromUtf8(designCaption));
-    Image1->setToolTip(QString::fromUtf8(pictureHint) + QLatin1Char('\n') + QString::fromUtf8(arrowKeysHint));
-    Image1->setStatusTip(QString::fromUtf8(pictureHint));
-    setWidget(Image1);
-    Image1->showBitmap(&picture_);
-    setClientSize(designClientSize.width(), designClientSize.height());
-    connect(Image1, &PictureView::mouseDown, this, &TMDIChild::Image1MouseDown);
-    connect(Image1, &PictureView::mouseMove, this, &TMDIChild::Image1MouseMove);
-    connect(Image1, &PictureView::mouseUp, this, &TMDIChild::Image1MouseUp);
+    if (file)
+        setFile(*file);
+    else
+        setWindowTitle(untitledCaption);
+    view_->setToolTip(QString::fromUtf8(pictureHint) + QLatin1Char('\n') + QString::fromUtf8(arrowKeysHint));
+    view_->setStatusTip(QString::fromUtf8(pictureHint));
+    setWidget(view_);
+    view_->showBitmap(&picture_);
+    setClientSize(initialClientSize.width(), initialClientSize.height());
+    connect(view_, &PictureView::mouseDown, this, &DocumentWindow::viewMousePressed);
+    connect(view_, &PictureView::mouseMove, this, &DocumentWindow::viewMouseMoved);
+    connect(view_, &PictureView::mouseUp, this, &DocumentWindow::viewMouseReleased);
 }
 
-void TMDIChild::showNewPicture(picture::Bitmap&& bitmap, const std::optional<picture::FileStamp>& readFrom)
+void DocumentWindow::showNewPicture(picture::Bitmap&& bitmap, const std::optional<picture::FileStamp>& readFrom)
 {
     picture_ = std::move(bitmap);
     pictureFile_ = readFrom;
     frame_ = picture::FrameState{};
-    Image1->showBitmap(&picture_);  // the view reads the new picture's memory
+    view_->showBitmap(&picture_);  // the view reads the new picture's memory
     setZoom(100);
 }
 
-void TMDIChild::setZoom(int32_t zoom)
+void DocumentWindow::setZoom(int32_t zoom)
 {
     zoom_ = zoom;
     fitClientToZoom();
 }
 
-bool TMDIChild::isUntitled() const
+std::optional<std::string> DocumentWindow::path() const
 {
-    return windowTitle() == NewImageName;
+    if (!file_)
+        return std::nullopt;
+    return QFile::encodeName(*file_).toStdString();
 }
 
-std::string TMDIChild::filePath() const
+void DocumentWindow::setFile(const QString& file)
 {
-    return QFile::encodeName(windowTitle()).toStdString();
+    file_ = file;
+    setWindowTitle(file);
 }
 
-QSize TMDIChild::clientSize() const
+QSize DocumentWindow::clientSize() const
 {
-    return Image1->size();
+    return view_->size();
 }
 
-void TMDIChild::setClientSize(int width, int height)
+void DocumentWindow::setClientSize(int width, int height)
 {
-    Image1->setFixedSize(width, height);
+    view_->setFixedSize(width, height);
     adjustSize();
     // The view grew before its window did, so Qt only marked what the old
     // window showed; the view paints every pixel itself, so it asks again.
-    Image1->update();
+    view_->update();
 }
 
-void TMDIChild::fitClientToZoom()
+void DocumentWindow::fitClientToZoom()
 {
     if (const auto size = picture::displaySize(zoom_, picture::sizeOf(picture_)))
         setClientSize(size->width, size->height);
 }
 
-void TMDIChild::SetPresetArea(int32_t width, int32_t height)
+void DocumentWindow::placePresetFrame(int32_t width, int32_t height)
 {
     showChanged(picture::SetPresetArea(frame_, picture_, width, height));
     emit frameChanged();
 }
 
-void TMDIChild::MoveFrame(const picture::FrameRect& r)
+void DocumentWindow::moveFrame(const picture::FrameRect& r)
 {
     showChanged(picture::MoveFrame(frame_, picture_, r));
     emit frameChanged();
 }
 
-void TMDIChild::DrawFrame()
+void DocumentWindow::drawFrame()
 {
     showChanged(picture::DrawFrame(frame_, picture_));
 }
 
-QPoint TMDIChild::frameCentreOnView() const
+QPoint DocumentWindow::frameCentreOnView() const
 {
     const QPoint centre = toQRect(frame_.Selection).center();
     auto onView = [this](int at) { return int(int64_t(at) * zoom_ / 100); };
     return {onView(centre.x()), onView(centre.y())};
 }
 
-void TMDIChild::showChanged(const std::vector<picture::Area>& strips)
+void DocumentWindow::showChanged(const std::vector<picture::Area>& strips)
 {
     for (const picture::Area& strip : strips)
-        Image1->pictureChanged(toQRect(strip));
+        view_->pictureChanged(toQRect(strip));
 }
 
 // The outline is taken out of the copy as it is made, and the picture is
 // left alone: the cost is the framed pixels, not the frame's rows twice over.
-QImage TMDIChild::copyWithoutFrame() const
+QImage DocumentWindow::copyWithoutFrame() const
 {
     return platform::toClipboardImage(picture_, frame_);
 }
@@ -142,13 +148,13 @@ QImage TMDIChild::copyWithoutFrame() const
 // The outline is erased and drawn back in the picture's memory, which the
 // view shows; both happen before the next paint, so the view never shows
 // the frame missing.
-QImage TMDIChild::aspectCopyWithoutFrame(picture::AspectConversion conversion)
+QImage DocumentWindow::stretchedCopyWithoutFrame(picture::AspectConversion conversion)
 {
     picture::FrameErased erased(frame_, picture_);
     return platform::toClipboardImage(picture::aspectCopy(picture_, frame_, conversion));
 }
 
-void TMDIChild::saveWithoutFrame(const std::string& path)
+void DocumentWindow::saveWithoutFrame(const std::string& path)
 {
     picture::FrameErased erased(frame_, picture_);
     picture::savePictureFile(path, picture_);
@@ -156,9 +162,12 @@ void TMDIChild::saveWithoutFrame(const std::string& path)
 }
 
 // A picture without pixels is never in a file: saving it is refused.
-bool TMDIChild::pictureIsInFile() const
+bool DocumentWindow::pictureIsInFile() const
 {
-    return !picture_.empty() && pictureFile_ && picture::fileStampOf(filePath()) == pictureFile_;
+    if (picture_.empty() || !pictureFile_)
+        return false;
+    const std::optional<std::string> file = path();
+    return file && picture::fileStampOf(*file) == pictureFile_;
 }
 
 // While the left button holds a move drag the view keeps the pointer, as a
@@ -166,12 +175,12 @@ bool TMDIChild::pictureIsInFile() const
 // the view can be seen (not where the MDI area or another window hides it).
 // Qt delivers every event of a held button to the view, so a right drag
 // taken off the view is ignored there until the pointer comes back.
-bool TMDIChild::reaches(QMouseEvent* event) const
+bool DocumentWindow::reaches(QMouseEvent* event) const
 {
-    return frame_.Moving || Image1->visibleRegion().contains(pointerOf(event));
+    return frame_.Moving || view_->visibleRegion().contains(pointerOf(event));
 }
 
-void TMDIChild::Image1MouseDown(QMouseEvent* event)
+void DocumentWindow::viewMousePressed(QMouseEvent* event)
 {
     const auto button = frameButton(event->button());
     if (!button || !reaches(event))
@@ -180,34 +189,34 @@ void TMDIChild::Image1MouseDown(QMouseEvent* event)
     picture::frameMouseDown(frame_, *button, at.x(), at.y());
 }
 
-void TMDIChild::Image1MouseMove(QMouseEvent* event)
+void DocumentWindow::viewMouseMoved(QMouseEvent* event)
 {
     if (!reaches(event))
         return;
     const QPoint at = pointerOf(event);
     if (const auto r = picture::frameMouseMove(frame_, zoom_, at.x(), at.y(), picture::sizeOf(picture_)))
-        MoveFrame(*r);
+        moveFrame(*r);
 }
 
 // Any release ends both drags, wherever the pointer is: a resize drag whose
 // button went up outside the view ends too, rather than going on resizing
 // with no button held when the pointer comes back.
-void TMDIChild::Image1MouseUp(QMouseEvent*)
+void DocumentWindow::viewMouseReleased(QMouseEvent*)
 {
     picture::frameMouseUp(frame_);
 }
 
-void TMDIChild::keyPressEvent(QKeyEvent* event)
+void DocumentWindow::keyPressEvent(QKeyEvent* event)
 {
     if (const auto key = frameKeyOf(*event))
         if (const auto r = picture::frameKeyStep(frame_, key->arrow, key->tenfold, picture::sizeOf(picture_)))
-            return MoveFrame(*r);
+            return moveFrame(*r);
     QMdiSubWindow::keyPressEvent(event);
 }
 
 // The frame's margins are only known inside the MDI area: the frame is
 // fitted around the client area again once the window lands there.
-bool TMDIChild::event(QEvent* event)
+bool DocumentWindow::event(QEvent* event)
 {
     const bool handled = QMdiSubWindow::event(event);
     if (event->type() == QEvent::ParentChange)

@@ -1,29 +1,29 @@
-// TMainForm: the clipboard commands. The document takes its copies with the
+// MainWindow: the clipboard commands. The document takes its copies with the
 // selection frame erased, so the clipboard never holds a pixel of its
 // outline; the clipboard gets them in the display format.
 #include <QImage>
 
-#include "ChildWin.h"
-#include "Main.h"
+#include "DocumentWindow.h"
+#include "MainWindow.h"
 #include "picture/Error.h"
 #include "platform/ClipboardImage.h"
 
 // A copy without pixels (of an empty picture) is refused: the clipboard
 // keeps what it holds.
-void TMainForm::putOnClipboard(const QImage& image)
+void MainWindow::putOnClipboard(const QImage& image)
 {
     if (image.isNull())
         throw picture::Error(picture::ErrorKind::EmptyPicture, std::string(picture::messages::emptyPicture));
     outside_.setClipboardImage(image);
 }
 
-void TMainForm::CutItemClick() {}  // (hidden) Edit > Cut: does nothing
+void MainWindow::cut() {}  // (hidden) Edit > Cut: does nothing
 
 // Edit > Copy: the framed pixels, or the whole picture at its own size,
 // whatever the zoom.
-void TMainForm::CopyItemClick()
+void MainWindow::copy()
 {
-    if (TMDIChild* doc = ActiveMDIChild())
+    if (DocumentWindow* doc = activeDocument())
         putOnClipboard(doc->copyWithoutFrame());
 }
 
@@ -31,34 +31,31 @@ void TMainForm::CopyItemClick()
 // The clipboard keeps what it holds; without picture data nothing happens.
 // The window is made before the picture is taken in, so picture data that
 // cannot be taken leaves it open and empty.
-void TMainForm::PasteItemClick()
+void MainWindow::paste()
 {
     platform::ClipboardPicture offered = outside_.clipboardPicture();
     if (offered.offersNothing())
         return;
-    NewChild(TMDIChild::NewImageName);
+    DocumentWindow* doc = addDocument(std::nullopt);
     if (offered.refusal)
         throw *offered.refusal;
-    if (TMDIChild* doc = ActiveMDIChild()) {
-        showNewPicture(*doc, std::move(*offered.picture));
-        setWallpaperItems(false);
-    }
+    showNewPicture(*doc, std::move(*offered.picture));
 }
 
-void TMainForm::copyAspect(picture::AspectConversion conversion)
+void MainWindow::copyStretched(picture::AspectConversion conversion)
 {
-    if (TMDIChild* doc = ActiveMDIChild())
-        putOnClipboard(doc->aspectCopyWithoutFrame(conversion));
+    if (DocumentWindow* doc = activeDocument())
+        putOnClipboard(doc->stretchedCopyWithoutFrame(conversion));
 }
 
 // Edit > Special copy > 4:3 picture to 5:4.
-void TMainForm::mS1Click()
+void MainWindow::copyStretchedTo5x4()
 {
-    copyAspect(picture::AspectConversion::FourThreeToFiveFour);
+    copyStretched(picture::AspectConversion::FourThreeToFiveFour);
 }
 
 // (hidden) Edit > Special copy > 5:4 picture to 4:3.
-void TMainForm::mS2Click()
+void MainWindow::copyStretchedTo4x3()
 {
-    copyAspect(picture::AspectConversion::FiveFourToFourThree);
+    copyStretched(picture::AspectConversion::FiveFourToFourThree);
 }

@@ -1,4 +1,4 @@
-#include "about.h"
+#include "AboutBox.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -37,7 +37,7 @@ QLabel* navyLabel(QWidget* parent, const char* caption, QRect place, const QFont
 
 }  // namespace
 
-TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
+AboutBox::AboutBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
     setWindowTitle(QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ情報"));
     setFixedSize(298, 218);
@@ -45,33 +45,33 @@ TAboutBox::TAboutBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindo
     formFont.setPixelSize(12);
     setFont(formFont);
 
-    Panel1 = new QFrame(this);
-    Panel1->setGeometry(8, 8, 281, 161);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto* panel = new QFrame(this);
+    panel->setGeometry(8, 8, 281, 161);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
 
-    ProgramIcon = new QLabel(Panel1);
-    ProgramIcon->setGeometry(32, 12, 37, 49);
-    ProgramIcon->setAlignment(Qt::AlignCenter);
-    ProgramIcon->setPixmap(QPixmap(QStringLiteral(":/icons/pictrim.png")));
+    auto* programIcon = new QLabel(panel);
+    programIcon->setGeometry(32, 12, 37, 49);
+    programIcon->setAlignment(Qt::AlignCenter);
+    programIcon->setPixmap(QPixmap(QStringLiteral(":/icons/pictrim.png")));
 
     using platform::fontname::msGothic;
     using platform::fontname::msMincho;
-    ProductName = navyLabel(Panel1, "Pictrim", {76, 24, 150, 24}, labelFont(msGothic, 24, false));
+    navyLabel(panel, "Pictrim", {76, 24, 150, 24}, labelFont(msGothic, 24, false));
     const std::string version = "Version " + std::string(pictrimVersion);  // the project version
-    Version = navyLabel(Panel1, version.c_str(), {128, 56, 144, 21}, labelFont(msGothic, 21, false));
+    navyLabel(panel, version.c_str(), {128, 56, 144, 21}, labelFont(msGothic, 21, false));
     // The labels keep their sizes: these texts fit them whole in their fonts.
-    Copyright = navyLabel(Panel1, "(C) 2026 Pictrim", {8, 104, 189, 19}, labelFont(msGothic, 19, true));
-    Comments = navyLabel(Panel1, "開発チーム", {156, 132, 108, 16}, labelFont(msMincho, 16, true));
-    Comments->setWordWrap(true);
+    navyLabel(panel, "(C) 2026 Pictrim", {8, 104, 189, 19}, labelFont(msGothic, 19, true));
+    QLabel* comments = navyLabel(panel, "開発チーム", {156, 132, 108, 16}, labelFont(msMincho, 16, true));
+    comments->setWordWrap(true);
 
-    OKButton = new QPushButton(QStringLiteral("OK"), this);
-    OKButton->setGeometry(224, 178, 65, 33);
-    OKButton->setDefault(true);
-    connect(OKButton, &QPushButton::clicked, this, &QDialog::accept);
+    okButton_ = new QPushButton(QStringLiteral("OK"), this);
+    okButton_->setGeometry(224, 178, 65, 33);
+    okButton_->setDefault(true);
+    connect(okButton_, &QPushButton::clicked, this, &QDialog::accept);
 }
 
 // Centred on the screen, with the OK button focused, every time it opens.
-void TAboutBox::showEvent(QShowEvent* event)
+void AboutBox::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     if (const QScreen* screen = this->screen()) {
@@ -79,5 +79,5 @@ void TAboutBox::showEvent(QShowEvent* event)
         frame.moveCenter(screen->availableGeometry().center());
         move(frame.topLeft());
     }
-    OKButton->setFocus();
+    okButton_->setFocus();
 }

@@ -1,5 +1,6 @@
 // pictrim-cut: cuts a wallpaper out of a picture file from the command line,
 // with the same frame placement, move step and copies as the windows.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <new>
@@ -18,27 +19,21 @@
 #include "picture/LargestFrame.h"
 #include "picture/Names.h"
 #include "picture/PictureFiles.h"
+#include "picture/PictureFormats.h"
 #include "picture/Resample.h"
 #include "picture/StretchCopy.h"
 #include "version.h"
 
 namespace {
 
-constexpr std::string_view usage =
+constexpr std::string_view usageHead =
     "Usage: pictrim-cut [--area WxH | --fit WxH] [--move DX,DY] [--convert 4:3-5:4|5:4-4:3]\n"
     "                   [--size WxH] INPUT OUTPUT\n"
     "\n"
     "Reads INPUT, copies a region of it and writes the copy to OUTPUT. The names\n"
-    "choose the formats, as in the windows (letters in any case):\n"
-    "  INPUT   a name ending in \"bmp\" is read as BMP, and its extension must then\n"
-    "          be .bmp; .jpg, .jpeg, .jpe and .jfif as JPEG; .png, .webp, .tif,\n"
-    "          .tiff, .gif, .heic, .heif and .avif by that format's reader (a file\n"
-    "          whose content is another of these formats is read as what it is).\n"
-    "          Any other name is refused, one without an extension too.\n"
-    "  OUTPUT  a name ending in \"bmp\" is written as BMP in the picture's own pixel\n"
-    "          format, .png as PNG; .webp, .tif, .tiff, .gif, .heic and .heif are\n"
-    "          refused (no writer); any other name, with any extension or none, is\n"
-    "          written as JPEG at quality 90.\n"
+    "choose the formats, as in the windows (letters in any case):\n";
+
+constexpr std::string_view usageOptions =
     "\n"
     "  --area WxH       a W x H frame centred on the picture; without it the whole\n"
     "                   picture is copied\n"
@@ -55,6 +50,101 @@ constexpr std::string_view usage =
     "  --version        show the version\n"
     "\n"
     "Exit status 0 on success, 1 on any failure (nothing is written then).\n";
+
+// The name rules are told from the format table, filled into lines of at
+// most this many columns.
+constexpr size_t usageWidth = 78;
+
+// "a", "a and b", "a, b and c".
+std::string listed(const std::vector<std::string_view>& items)
+{
+    std::string text;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            text += i + 1 == items.size() ? " and " : ", ";
+        text += items[i];
+    }
+    return text;
+}
+
+// The text's words filled into lines after the label, each further line
+// indented to where the first one's words start.
+std::string filled(std::string_view label, std::string_view text)
+{
+    std::string lines(label);
+    size_t lineStart = 0;
+    bool lineEmpty = true;
+    while (!text.empty()) {
+        const std::string_view word = text.substr(0, text.find(' '));
+        text.remove_prefix(std::min(word.size() + 1, text.size()));
+        if (!lineEmpty && lines.size() - lineStart + 1 + word.size() > usageWidth) {
+            lines += "\n";
+            lineStart = lines.size();
+            lines += std::string(label.size(), ' ');
+            lineEmpty = true;
+        }
+        if (!lineEmpty)
+            lines += ' ';
+        lines += word;
+        lineEmpty = false;
+    }
+    return lines + "\n";
+}
+
+bool isPlainFormat(const picture::PictureFormat& format)
+{
+    return &format != &picture::bitmapFormat() && &format != &picture::jpegFormat();
+}
+
+std::vector<std::string_view> namesOf(const picture::PictureFormat& format)
+{
+    return picture::extensionsIn(format.extensions);
+}
+
+// How INPUT's name chooses its reader.
+std::string inputRules()
+{
+    const picture::PictureFormat& bitmap = picture::bitmapFormat();
+    const picture::PictureFormat& jpeg = picture::jpegFormat();
+    std::vector<std::string_view> byTheirReaders;
+    for (const picture::PictureFormat& format : picture::pictureFormats()) {
+        if (isPlainFormat(format))
+            for (std::string_view name : namesOf(format))
+                byTheirReaders.push_back(name);
+    }
+    const std::string rules = "a name ending in \"bmp\" is read as " + std::string(bitmap.name) +
+                              ", and its extension must then be " + listed(namesOf(bitmap)) + "; " +
+                              listed(namesOf(jpeg)) + " as " + std::string(jpeg.name) + "; " + listed(byTheirReaders) +
+                              " by that format's reader (a file whose content is another of these formats is read "
+                              "as what it is).";
+    return filled("  INPUT   ", rules) +
+           filled("          ", "Any other name is refused, one without an extension too.");
+}
+
+// How OUTPUT's name chooses its writer.
+std::string outputRules()
+{
+    std::string rules = "a name ending in \"bmp\" is written as " + std::string(picture::bitmapFormat().name) +
+                        " in the picture's own pixel format";
+    std::vector<std::string_view> refused;
+    for (const picture::PictureFormat& format : picture::pictureFormats()) {
+        if (isPlainFormat(format) && format.write)
+            rules += ", " + listed(namesOf(format)) + " as " + std::string(format.name);
+        if (!format.write)
+            for (std::string_view name : namesOf(format))
+                refused.push_back(name);
+    }
+    if (!refused.empty())
+        rules += "; " + listed(refused) + " are refused (no writer)";
+    rules += "; any other name, with any extension or none, is written as " + std::string(picture::jpegFormat().name) +
+             " at quality 90.";
+    return filled("  OUTPUT  ", rules);
+}
+
+std::string usage()
+{
+    return std::string(usageHead) + inputRules() + outputRules() + std::string(usageOptions);
+}
 
 class UsageError : public std::runtime_error {
 public:
@@ -290,7 +380,7 @@ int main(int argc, char** argv)
     try {
         Options options = parseArguments(argc, argv);
         if (options.help) {
-            std::fputs(usage.data(), stdout);
+            std::fputs(usage().c_str(), stdout);
             return 0;
         }
         if (options.version) {

@@ -2,7 +2,7 @@
 
 #include <QMdiArea>
 
-#include "ChildWin.h"
+#include "DocumentWindow.h"
 #include "picture/FrameReadout.h"
 
 FrameReadoutLabel::FrameReadoutLabel(QMdiArea* documents, QWidget* parent) : QLabel(parent), documents_(documents)
@@ -15,13 +15,13 @@ FrameReadoutLabel::FrameReadoutLabel(QMdiArea* documents, QWidget* parent) : QLa
 void FrameReadoutLabel::follow(QMdiSubWindow*)
 {
     disconnect(followed_);
-    if (auto* doc = qobject_cast<TMDIChild*>(documents_->currentSubWindow()))
-        followed_ = connect(doc, &TMDIChild::frameChanged, this, &FrameReadoutLabel::showFrame);
+    if (auto* doc = qobject_cast<DocumentWindow*>(documents_->currentSubWindow()))
+        followed_ = connect(doc, &DocumentWindow::frameChanged, this, &FrameReadoutLabel::showFrame);
     showFrame();
 }
 
 void FrameReadoutLabel::showFrame()
 {
-    const auto* doc = qobject_cast<TMDIChild*>(documents_->currentSubWindow());
-    setText(doc ? QString::fromStdString(picture::frameReadout(doc->Frame())) : QString());
+    const auto* doc = qobject_cast<DocumentWindow*>(documents_->currentSubWindow());
+    setText(doc ? QString::fromStdString(picture::frameReadout(doc->frame())) : QString());
 }

@@ -1,6 +1,7 @@
 // Pictrim's entry: one instance per user, then the main window and the About
-// box, in that order. The only command-line arguments read are --help and
-// --version.
+// box, in that order. The command line names files to open, or --help or
+// --version; a second start hands its files to the running instance.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -9,13 +10,15 @@
 #include <vector>
 
 #include <QApplication>
+#include <QFile>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
-#include "Main.h"
-#include "about.h"
+#include "AboutBox.h"
+#include "MainWindow.h"
+#include "platform/FileHandover.h"
 #include "platform/Fonts.h"
 #include "platform/InstanceGuard.h"
 #include "platform/Outside.h"
@@ -24,12 +27,17 @@
 namespace {
 
 constexpr const char* usage =
-    "Usage: pictrim [--help | --version]\n"
+    "Usage: pictrim [FILE...]\n"
+    "       pictrim --help | --version\n"
     "\n"
     "Opens Pictrim's window, which cuts desktop wallpapers of exact screen sizes\n"
     "out of pictures (its interface is Japanese). It needs a display, X11 or\n"
     "Wayland, and runs once for each user. pictrim-cut makes the same cuts from\n"
     "the command line.\n"
+    "\n"
+    "Each FILE opens in its own document window, in the order given. When\n"
+    "Pictrim is running already, the files open in that window instead, which\n"
+    "comes to the front, and this start ends with status 1.\n"
     "\n"
     "  --help     show this text\n"
     "  --version  show the version\n";
@@ -109,6 +117,38 @@ void speakJapanese(QTranslator& qtTexts)
         QApplication::installTranslator(&qtTexts);
 }
 
+// Qt's options that take the next argument as their value.
+bool takesValue(const char* option)
+{
+    static constexpr const char* valued[] = {"platform",   "platformpluginpath", "platformtheme", "plugin",
+                                              "display",    "style",              "stylesheet",    "qwindowgeometry",
+                                              "geometry",   "qwindowtitle",       "title",         "qwindowicon",
+                                              "icon",       "session",            "name"};
+    const char* name = option + (option[1] == '-' ? 2 : 1);
+    return std::ranges::any_of(valued, [name](const char* known) { return std::strcmp(name, known) == 0; });
+}
+
+// The files named on the command line, in order: every argument but Qt's
+// own options, which QApplication takes out later. "--" ends the options.
+QStringList filesNamed(int argc, char* argv[])
+{
+    QStringList files;
+    bool options = true;
+    for (int i = 1; i < argc; ++i) {
+        if (options && std::strcmp(argv[i], "--") == 0) {
+            options = false;
+            continue;
+        }
+        if (options && argv[i][0] == '-') {
+            if (takesValue(argv[i]))
+                ++i;
+            continue;
+        }
+        files << QFile::decodeName(argv[i]);
+    }
+    return files;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -125,9 +165,12 @@ int main(int argc, char* argv[])
     // Checked before anything of the display is touched: a refused start
     // shows nothing and leaves the running instance alone.
     platform::InstanceGuard guard;
+    const QStringList files = filesNamed(argc, argv);
     if (!guard.acquire()) {
         if (!guard.failure().empty())
             std::fprintf(stderr, "pictrim: %s\n", guard.failure().c_str());
+        else
+            platform::handOverFiles(platform::handoverSocketPath(guard.runningInstancePath()), files);
         return 1;
     }
 
@@ -137,12 +180,18 @@ int main(int argc, char* argv[])
     QTranslator qtTexts;
     speakJapanese(qtTexts);
 
-    TMainForm mainForm(platform::realOutside());
+    MainWindow mainWindow(platform::realOutside());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/pictrim.png")));
-    TAboutBox aboutBox(&mainForm);
-    mainForm.AboutBox = &aboutBox;
+    AboutBox aboutBox(&mainWindow);
+    mainWindow.setAboutBox(&aboutBox);
 
-    mainForm.show();
+    platform::FileHandoverListener handover(platform::handoverSocketPath(guard.heldPath()));
+    QObject::connect(&handover, &platform::FileHandoverListener::filesHandedOver, &mainWindow,
+                     &MainWindow::openFiles);
+
+    mainWindow.show();
+    if (!files.isEmpty())
+        mainWindow.openFiles(files);
     QApplication::exec();
     return 0;
 }

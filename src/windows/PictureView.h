@@ -1,5 +1,5 @@
 #pragma once
-// The picture view of a document window (its Image1): draws the whole
+// The picture view of a document window: draws the whole
 // picture stretched into the view. Where Qt has the bitmap's pixel layout
 // the view reads the bitmap's own memory; otherwise it keeps a converted copy.
 // A change within a rectangle of the picture repaints only the view pixels
