@@ -50,6 +50,9 @@ convert src.png -colors 50 -type Palette -compress lzw tiff-palette.tif
 tiffcp -t -w 16 -l 16 tiff-palette.tif tiff-palette-tiled.tif
 convert src.png -colors 16 -type Palette -depth 4 -compress lzw tiff-palette4.tif
 convert src.png src-large.png -compress lzw tiff-two-pages.tif
+convert -seed 5 -size 37x23 plasma: -colorspace gray -depth 16 -compress zip tiff-gray16.tif
+convert -seed 5 -size 37x23 plasma: -colorspace gray -depth 16 -define quantum:polarity=min-is-white tiff-gray16-white.tif
+tiffcp -t -w 16 -l 16 tiff-gray16.tif tiff-gray16-tiled.tif
 rm tiff-source.tif
 
 # GIF: opaque, a transparent index, interlaced, and two frames.
@@ -64,6 +67,10 @@ convert src.png -colorspace CMYK -quality 90 jpeg-cmyk.jpg
 # HEIC: opaque and with alpha.
 heif-enc -q 70 src-large.png -o heic-photo.heic >/dev/null
 heif-enc -q 70 src-alpha.png -o heic-alpha.heic >/dev/null
+# HEIC of 10 and 12 bits a channel, from a 16-bit picture.
+convert -seed 3 -size 300x200 plasma: -depth 16 src16.png
+heif-enc -b 10 -q 90 src16.png -o heic-10bit.heic >/dev/null
+heif-enc -b 12 -q 90 src16.png -o heic-12bit.heic >/dev/null
 
 # AVIF: HEIF's AV1 kind.
 avifenc -s 8 src-large.png avif-photo.avif >/dev/null
@@ -82,4 +89,4 @@ heif-enc -q 90 png-adobergb.png -o heic-adobergb.heic >/dev/null
 convert src-large.png -colorspace CMYK -quality 92 jpeg-cmyk.jpg
 convert src-large.png -profile $icc/sRGB.icc -profile $icc/ghostscript/default_cmyk.icc -quality 92 jpeg-cmyk-profile.jpg
 
-rm src.png grad.png src-alpha.png src-large.png
+rm src.png grad.png src-alpha.png src-large.png src16.png

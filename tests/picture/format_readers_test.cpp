@@ -126,7 +126,11 @@ INSTANTIATE_TEST_SUITE_P(Tiff, DecodesLikeIndependentDecoder,
                                            Decoded{"tiff-palette.tif", Oracle::ImageMagick, 8},
                                            Decoded{"tiff-palette-tiled.tif", Oracle::ImageMagick, 8},
                                            Decoded{"tiff-palette4.tif", Oracle::ImageMagick, 4},
-                                           Decoded{"tiff-two-pages.tif", Oracle::ImageMagick, 24}));
+                                           Decoded{"tiff-two-pages.tif", Oracle::ImageMagick, 24},
+                                           // 16-bit levels rounded, as the oracle's are
+                                           Decoded{"tiff-gray16.tif", Oracle::ImageMagick, 24},
+                                           Decoded{"tiff-gray16-white.tif", Oracle::ImageMagick, 24},
+                                           Decoded{"tiff-gray16-tiled.tif", Oracle::ImageMagick, 24}));
 
 INSTANTIATE_TEST_SUITE_P(Gif, DecodesLikeIndependentDecoder,
                          ::testing::Values(Decoded{"gif-opaque.gif", Oracle::ImageMagick, 8},
@@ -139,6 +143,42 @@ INSTANTIATE_TEST_SUITE_P(Heif, DecodesLikeIndependentDecoder,
                                            Decoded{"heic-alpha.heic", Oracle::HeifConvert, 24},
                                            // libavif turns YUV into RGB by its own arithmetic
                                            Decoded{"avif-photo.avif", Oracle::Avifdec, 24, false, 1}));
+
+// heif-convert writes the levels of a deeper picture into a 16-bit PNG
+// shifted up by the bits they lack: shifted back here, and rounded to the
+// nearest 8-bit level.
+RgbaImage heifConvertRounded(const std::string& path, int bits)
+{
+    oracle::TempFolder folder;
+    const std::string png = folder.file("decoded.png");
+    commandOutput("heif-convert " + shellQuoted(path) + " " + shellQuoted(png) + " >/dev/null");
+    const std::vector<uint8_t> ppm = commandOutput("convert " + shellQuoted(png) + " -depth 16 ppm:-");
+    RgbaImage image;
+    int maxval = 0;
+    int headerLength = 0;
+    EXPECT_EQ(std::sscanf(reinterpret_cast<const char*>(ppm.data()), "P6 %d %d %d%n", &image.width, &image.height,
+                          &maxval, &headerLength),
+              3);
+    EXPECT_EQ(maxval, 65535);
+    const uint8_t* samples = ppm.data() + headerLength + 1;
+    const unsigned full = (1u << bits) - 1;
+    for (size_t i = 0; i < size_t(image.width) * size_t(image.height) * 3; ++i) {
+        const unsigned level = (unsigned(samples[2 * i]) << 8 | samples[2 * i + 1]) >> (16 - bits);
+        image.rgba.push_back(uint8_t((level * 255 + full / 2) / full));
+        if (i % 3 == 2)
+            image.rgba.push_back(255);
+    }
+    return image;
+}
+
+TEST(HeifReader, DeeperLevelsAreRoundedToEightBits)
+{
+    for (const auto& [file, bits] : {std::pair("heic-10bit.heic", 10), std::pair("heic-12bit.heic", 12)}) {
+        SCOPED_TRACE(file);
+        const std::string path = formatFile(file);
+        EXPECT_TRUE(sameColours(heifConvertRounded(path, bits), coloursOf(picture::openPictureFile(path))));
+    }
+}
 
 // --- files under another format's name ------------------------------------
 
