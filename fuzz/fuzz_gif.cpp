@@ -29,7 +29,7 @@ int readBytes(GifFileType* gif, GifByteType* out, int count)
     return int(n);
 }
 
-// The size of the first image, as the reader would allocate it.
+// The size of the first image on its screen, as the reader would allocate it.
 bool declaresHugePicture(const uint8_t* data, size_t size)
 {
     Source source{data, size, 0};
@@ -43,8 +43,11 @@ bool declaresHugePicture(const uint8_t* data, size_t size)
         if (DGifGetRecordType(gif, &record) == GIF_ERROR || record == TERMINATE_RECORD_TYPE)
             break;
         if (record == IMAGE_DESC_RECORD_TYPE) {
+            const GifImageDesc& image = gif->Image;
             huge = DGifGetImageDesc(gif) == GIF_OK &&
-                   fuzzing::tooManyPixels(uint64_t(gif->Image.Width), uint64_t(gif->Image.Height));
+                   fuzzing::tooManyPixels(
+                       std::max<uint64_t>(uint64_t(gif->SWidth), uint64_t(image.Left) + uint64_t(image.Width)),
+                       std::max<uint64_t>(uint64_t(gif->SHeight), uint64_t(image.Top) + uint64_t(image.Height)));
             break;
         }
         int code = 0;

@@ -60,6 +60,9 @@ convert src.png -colors 64 gif-opaque.gif
 convert src-alpha.png -channel A -threshold 50% +channel -colors 32 gif-transparent.gif
 convert src-large.png -colors 128 -interlace GIF gif-interlaced.gif
 convert src.png src-alpha.png -colors 32 gif-two-frames.gif
+# The first image on a larger screen, at an offset: opaque and transparent.
+convert src.png -colors 64 -page 60x40+9+5 gif-on-screen.gif
+convert src-alpha.png -channel A -threshold 50% +channel -colors 32 -page 60x40+20+3 gif-transparent-on-screen.gif
 
 # JPEG: CMYK with Adobe's marker (the libjpeg test pictures have the rest).
 convert src.png -colorspace CMYK -quality 90 jpeg-cmyk.jpg

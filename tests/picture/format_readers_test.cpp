@@ -62,7 +62,13 @@ RgbaImage avifdecOnWhite(const std::string& path)
     return pamPrintedBy("convert " + shellQuoted(png) + onWhite);
 }
 
-enum class Oracle { ImageMagick, Dwebp, HeifConvert, Avifdec };
+// ImageMagick's first picture laid at its offset on its screen, over white.
+RgbaImage imageMagickOnItsScreen(const std::string& path)
+{
+    return pamPrintedBy("convert " + shellQuoted(path + "[0]") + " -background white -flatten" + onWhite);
+}
+
+enum class Oracle { ImageMagick, Dwebp, HeifConvert, Avifdec, ImageMagickOnItsScreen };
 
 struct Decoded {
     const char* file;
@@ -87,7 +93,8 @@ TEST_P(DecodesLikeIndependentDecoder, PixelForPixel)
     RgbaImage expected = c.oracle == Oracle::Dwebp        ? dwebpOnWhite(path)
                          : c.oracle == Oracle::HeifConvert ? heifConvertOnWhite(path)
                          : c.oracle == Oracle::Avifdec     ? avifdecOnWhite(path)
-                                                           : imageMagickOnWhite(path);
+                         : c.oracle == Oracle::ImageMagickOnItsScreen ? imageMagickOnItsScreen(path)
+                                                                      : imageMagickOnWhite(path);
     EXPECT_TRUE(sameColours(expected, coloursOf(decoded), {.tolerance = c.tolerance}));
     EXPECT_EQ(decoded.bitsPerPixel(), c.bitsPerPixel);
     EXPECT_EQ(picture::isGrayLevels(decoded.palette), c.grayLevels);
@@ -136,7 +143,10 @@ INSTANTIATE_TEST_SUITE_P(Gif, DecodesLikeIndependentDecoder,
                          ::testing::Values(Decoded{"gif-opaque.gif", Oracle::ImageMagick, 8},
                                            Decoded{"gif-transparent.gif", Oracle::ImageMagick, 24},
                                            Decoded{"gif-interlaced.gif", Oracle::ImageMagick, 8},
-                                           Decoded{"gif-two-frames.gif", Oracle::ImageMagick, 8}));
+                                           Decoded{"gif-two-frames.gif", Oracle::ImageMagick, 8},
+                                           // the rest of the screen is white, as around a transparent image
+                                           Decoded{"gif-on-screen.gif", Oracle::ImageMagickOnItsScreen, 24},
+                                           Decoded{"gif-transparent-on-screen.gif", Oracle::ImageMagickOnItsScreen, 24}));
 
 INSTANTIATE_TEST_SUITE_P(Heif, DecodesLikeIndependentDecoder,
                          ::testing::Values(Decoded{"heic-photo.heic", Oracle::HeifConvert, 24},
