@@ -32,11 +32,16 @@ convert -seed 7 -size 37x23 plasma: grad.png -alpha off -compose copy_opacity -c
 convert src-large.png -interlace PNG PNG24:png-rgb-interlaced.png
 convert src-alpha.png -interlace PNG PNG32:png-rgba-interlaced.png
 
-# WebP: lossy, lossy with alpha, lossless with alpha, an animation.
+# WebP: lossy, lossy with alpha, lossless with alpha, animations.
 cwebp -quiet -q 80 src-large.png -o webp-lossy.webp
 cwebp -quiet -q 80 src-alpha.png -o webp-lossy-alpha.webp
 cwebp -quiet -lossless src-alpha.png -o webp-lossless-alpha.webp
 img2webp -loop 0 src.png src-alpha.png -o webp-animated.webp >/dev/null
+# An animation whose first frame (lossy with alpha) lies at an offset on a larger canvas.
+cwebp -quiet -q 80 src-alpha.png -o frame1.webp
+cwebp -quiet -lossless src-large.png -o frame2.webp
+webpmux -frame frame1.webp +100+10+4 -frame frame2.webp +100+0+0 -loop 0 -o webp-animated-offset.webp >/dev/null
+rm frame1.webp frame2.webp
 
 # TIFF: strips and tiles, LZW and deflate, 16 bits, two pages, alpha, palette.
 convert src-large.png -compress none tiff-source.tif

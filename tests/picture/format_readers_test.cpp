@@ -121,7 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(WebP, DecodesLikeIndependentDecoder,
                          ::testing::Values(Decoded{"webp-lossy.webp", Oracle::Dwebp, 24},
                                            Decoded{"webp-lossy-alpha.webp", Oracle::Dwebp, 24},
-                                           Decoded{"webp-lossless-alpha.webp", Oracle::Dwebp, 24}));
+                                           Decoded{"webp-lossless-alpha.webp", Oracle::Dwebp, 24},
+                                           // the first frame; around it the canvas is white
+                                           Decoded{"webp-animated.webp", Oracle::ImageMagick, 24},
+                                           Decoded{"webp-animated-offset.webp", Oracle::ImageMagick, 24}));
 
 INSTANTIATE_TEST_SUITE_P(Tiff, DecodesLikeIndependentDecoder,
                          ::testing::Values(Decoded{"tiff-strip-lzw.tif", Oracle::ImageMagick, 24},

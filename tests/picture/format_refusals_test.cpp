@@ -93,6 +93,17 @@ Bytes webpDeclaring(uint32_t width, uint32_t height)
     return webp;
 }
 
+// The animation with its extended header declaring a canvas of this size.
+Bytes animationOnACanvasOf(uint32_t width, uint32_t height)
+{
+    Bytes webp = readBytes(formatFile("webp-animated.webp"));
+    size_t at = 12 + 8 + 4;  // the canvas's sides in the extended header
+    for (uint32_t side : {width - 1, height - 1})
+        for (int i = 0; i < 3; ++i)
+            webp[at++] = uint8_t(side >> (8 * i));
+    return webp;
+}
+
 // A GIF whose screen and first image are of this size, with a colour table.
 Bytes gifDeclaring(uint16_t width, uint16_t height)
 {
@@ -175,7 +186,8 @@ const Refusal refusals[] = {
      },
      ErrorKind::InvalidGraphic},
     {"WebP canvas of 60000 x 60000", "webp", [] { return webpDeclaring(60000, 60000); }, ErrorKind::InvalidGraphic},
-    {"WebP animation", "webp", [] { return readBytes(formatFile("webp-animated.webp")); }, ErrorKind::InvalidGraphic},
+    {"WebP animation on a canvas of 60000 x 60000", "webp", [] { return animationOnACanvasOf(60000, 60000); },
+     ErrorKind::InvalidGraphic},
     {"GIF of 65535 x 65535", "gif", [] { return gifDeclaring(65535, 65535); }, ErrorKind::InvalidGraphic},
     {"GIF of 0 x 5", "gif", [] { return gifDeclaring(0, 5); }, ErrorKind::InvalidGraphic},
     {"TIFF declaring 60000 x 60000", "tif", [] { return tiffDeclaring(60000, 60000); }, ErrorKind::InvalidGraphic},
