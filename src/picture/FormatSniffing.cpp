@@ -45,6 +45,9 @@ std::optional<PictureFormat> formatOfContent(std::span<const uint8_t> head)
         return PictureFormat::Bmp;
     if (isHeifBrand(head))
         return PictureFormat::Heif;
+    // A bare JPEG XL code stream, or one in JPEG XL's ISO media container.
+    if (startsWith(head, 0, "\xFF\x0A"sv) || startsWith(head, 0, "\0\0\0\x0CJXL \r\n\x87\n"sv))
+        return PictureFormat::Jxl;
     return std::nullopt;
 }
 

@@ -10,6 +10,7 @@
 #include "InputFile.h"
 #include "JpegDecoder.h"
 #include "JpegEncoder.h"
+#include "JxlReader.h"
 #include "Names.h"
 #include "PictureFormats.h"
 #include "PngReader.h"
@@ -58,6 +59,7 @@ Bitmap openAs(PictureFormat format, const std::string& path)
     case PictureFormat::Tiff: return readAsItGoes(path, decodeTiff);
     case PictureFormat::Gif: return readAsItGoes(path, decodeGif);
     case PictureFormat::Heif: return readAsItGoes(path, decodeHeif);
+    case PictureFormat::Jxl: return readAsItGoes(path, decodeJxl);
     case PictureFormat::Jpeg: break;
     }
     Bitmap decoded = loadJpegFile(path);

@@ -9,8 +9,8 @@
 namespace picture {
 
 // A name for which IsBitmapName holds is read as a BMP file in its own pixel
-// format (its extension must then be ".bmp"); a PNG, WebP, TIFF, GIF or HEIF
-// name by that format's reader, whose errors say what failed in the BMP
+// format (its extension must then be ".bmp"); a PNG, WebP, TIFF, GIF, HEIF
+// or JPEG XL name by that format's reader, whose errors say what failed in the BMP
 // reader's words; any other name must end in ".jpg", ".jpeg", ".jfif" or
 // ".jpe" and is decoded into the 24-bit display format. When the name's
 // reader refuses the content and the first bytes are another format's
@@ -23,7 +23,7 @@ Bitmap openPictureFile(const std::string& path);
 
 // Writes the picture to path as BMP in its own pixel format when IsBitmapName
 // holds for the path, as PNG for a name ending in ".png", else as JPEG at
-// quality 90; a WebP, TIFF, GIF or HEIF name, which has no writer, is
+// quality 90; a WebP, TIFF, GIF, HEIF or JPEG XL name, which has no writer, is
 // refused with Error(UnknownExtension). The file goes through a temporary file
 // renamed over the target. A picture without pixels is refused with
 // Error(EmptyPicture) and nothing is written.

@@ -14,7 +14,7 @@ struct NamedFormat {
 constexpr NamedFormat readByExtension[] = {
     {".png", PictureFormat::Png},   {".webp", PictureFormat::Webp}, {".tif", PictureFormat::Tiff},
     {".tiff", PictureFormat::Tiff}, {".gif", PictureFormat::Gif},   {".heic", PictureFormat::Heif},
-    {".heif", PictureFormat::Heif}, {".avif", PictureFormat::Heif},
+    {".heif", PictureFormat::Heif}, {".avif", PictureFormat::Heif}, {".jxl", PictureFormat::Jxl},
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Hostile and damaged files for the PNG, WebP, TIFF, GIF and HEIF readers:
+// Hostile and damaged files for the PNG, WebP, TIFF, GIF, HEIF and JPEG XL readers:
 // each is refused with the program's own message, pictures beyond the
 // bounds before anything is allocated for them.
 #include <gtest/gtest.h>
@@ -152,6 +152,27 @@ Bytes heifGridDeclaring(uint16_t width, uint16_t height)
     return heif;
 }
 
+// A bare JPEG XL code stream whose header declares a square picture of this
+// side with default metadata, and no more.
+Bytes jxlDeclaring(uint32_t side)
+{
+    Bytes jxl = {0xFF, 0x0A};
+    uint64_t bits = 0;
+    int count = 0;
+    auto put = [&](uint64_t value, int width) {  // bits go in from the lowest of each byte
+        bits |= value << count;
+        count += width;
+    };
+    put(0, 1);         // a size not given in eighths
+    put(3, 2);         // the height in 30 bits
+    put(side - 1, 30);
+    put(1, 3);         // the width is the height
+    put(1, 1);         // all metadata as its defaults
+    for (; count > 0; count -= 8, bits >>= 8)
+        jxl.push_back(uint8_t(bits));
+    return jxl;
+}
+
 struct Refusal {
     std::string name;
     std::string extension;
@@ -194,6 +215,16 @@ const Refusal refusals[] = {
     {"HEIC declaring 60000 x 60000", "heic", [] { return heifDeclaring(60000, 60000); }, ErrorKind::InvalidGraphic},
     {"HEIC declaring 70000 x 70000", "heic", [] { return heifDeclaring(70000, 70000); }, ErrorKind::InvalidGraphic},
     {"HEIC whose tiles claim a canvas of 30000 x 30000", "heic", [] { return heifGridDeclaring(30000, 30000); },
+     ErrorKind::InvalidGraphic},
+    {"JPEG XL declaring 60000 x 60000", "jxl", [] { return jxlDeclaring(60000); }, ErrorKind::InvalidGraphic},
+    {"JPEG XL declaring 70000 x 70000", "jxl", [] { return jxlDeclaring(70000); }, ErrorKind::InvalidGraphic},
+    {"JPEG XL header alone", "jxl", [] { return jxlDeclaring(100); }, ErrorKind::ReadError},
+    {"JPEG XL with a damaged header", "jxl",
+     [] {
+         Bytes jxl = readBytes(formatFile("jxl-lossy.jxl"));
+         std::fill(jxl.begin() + 2, jxl.begin() + 12, 0xFF);
+         return jxl;
+     },
      ErrorKind::InvalidGraphic},
 };
 
@@ -240,7 +271,9 @@ TEST_P(Refused, WithTheProgramsMessage)
     std::string limit = testsupport::addressSanitized ? "" : "prlimit --as=" + std::to_string(300 << 20) + " ";
     std::string command = limit + "'" + PICTRIM_CUT + "' " + shellQuoted(path) + " " +
                           shellQuoted(folder.file("out.bmp")) + " 2>&1";
-    std::vector<uint8_t> said = commandOutput(command + "; true");
+    // Debian's libjxl writes its own notes of a failure to the error
+    // output before the program's message; passed over here.
+    std::vector<uint8_t> said = commandOutput(command + " | grep -v JXL_FAILURE; true");
     EXPECT_EQ(std::string(said.begin(), said.end()),
               "pictrim-cut: " + path + ": " + std::string(messageOf(r.kind)) + "\n");
     // Without a limit a library could fill the memory it is given and
@@ -257,7 +290,7 @@ TEST(Truncated, FilesAreRefusedAsCutShort)
     oracle::TempFolder folder;
     for (const char* name : {"png-rgb8.png", "png-rgb-interlaced.png", "webp-lossy.webp", "webp-lossless-alpha.webp",
                              "tiff-strip-lzw.tif", "tiff-tile-deflate.tif", "tiff-palette.tif", "gif-opaque.gif",
-                             "gif-interlaced.gif", "heic-photo.heic"}) {
+                             "gif-interlaced.gif", "heic-photo.heic", "jxl-lossy.jxl", "jxl-from-jpeg-turned.jxl"}) {
         Bytes whole = readBytes(formatFile(name));
         for (double part : {0.1, 0.25, 0.5, 0.75}) {
             SCOPED_TRACE(std::string(name) + " cut at " + std::to_string(part));

@@ -107,6 +107,7 @@ TEST(Names, TheNameChoosesTheFormat)
         {"/d/png", PictureFormat::Jpeg},        {"/d.png/a", PictureFormat::Jpeg},
         {"/d/a.pngx", PictureFormat::Jpeg},     {"/d/a.bmp", PictureFormat::Bmp},
         {"/d/a.png.bmp", PictureFormat::Bmp},   {"/d/a.pcx", PictureFormat::Jpeg},
+        {"/d/a.jxl", PictureFormat::Jxl},       {"/d/a.JXL", PictureFormat::Jxl},
     };
     for (const auto& [name, format] : cases)
         EXPECT_EQ(picture::formatOfName(name), format) << name;

@@ -262,7 +262,7 @@ TEST_F(PictrimCut, FailuresSayWhyExitWithOneAndWriteNothing)
 TEST_F(PictrimCut, OutputNamesAreTakenAsTheUsageSays)
 {
     const std::string input = testFile("jpeg/testorig.jpg");
-    for (const char* name : {"wall.webp", "wall.tif", "wall.TIFF", "wall.gif", "wall.heic", "wall.heif"}) {
+    for (const char* name : {"wall.webp", "wall.tif", "wall.TIFF", "wall.gif", "wall.heic", "wall.heif", "wall.jxl"}) {
         SCOPED_TRACE(name);
         const fs::path output = folder / name;
         Outcome r = run(shellQuoted(input) + " " + shellQuoted(output));

@@ -265,9 +265,10 @@ TEST_F(OpenCommand, TheDialogStartsOnTheThirdFilterEntry)
 TEST_F(OpenCommand, TheFourthFilterEntryListsTodaysPictureFiles)
 {
     ASSERT_EQ(form->OpenDialog.filters.size(), 4u);
-    EXPECT_EQ(form->OpenDialog.filters[3].text, u("その他の画像(*.png;*.webp;*.tif;*.tiff;*.gif;*.heic;*.heif;*.avif;*.jfif;*.jpe)"));
-    EXPECT_EQ(form->OpenDialog.filters[3].patterns,
-              (QStringList{"*.PNG", "*.WEBP", "*.TIF", "*.TIFF", "*.GIF", "*.HEIC", "*.HEIF", "*.AVIF", "*.JFIF", "*.JPE"}));
+    EXPECT_EQ(form->OpenDialog.filters[3].text,
+              u("その他の画像(*.png;*.webp;*.tif;*.tiff;*.gif;*.heic;*.heif;*.avif;*.jfif;*.jpe;*.jxl)"));
+    EXPECT_EQ(form->OpenDialog.filters[3].patterns, (QStringList{"*.PNG", "*.WEBP", "*.TIF", "*.TIFF", "*.GIF", "*.HEIC",
+                                                                 "*.HEIF", "*.AVIF", "*.JFIF", "*.JPE", "*.JXL"}));
 }
 
 // A PNG written by Qt opens with Qt's pixels, in its own palette, and leaves
