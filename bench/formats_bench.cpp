@@ -1,10 +1,16 @@
-// Opens a 20-megapixel PNG and HEIC file through the core's reader (what
-// File > Open and pictrim-cut call) and prints the times against
-// ImageMagick's `convert FILE ppm:/dev/null` reading the same file, measured
-// in this run, runs interleaved, median of each. The files are made from
-// photos/kleiber.jpg at the start (the HEIC encode takes a while).
+// Opens a 20-megapixel PNG, HEIC, AVIF and JPEG XL file through the core's
+// reader (what File > Open and pictrim-cut call) and prints the times
+// against ImageMagick's `convert FILE ppm:/dev/null` reading the same PNG
+// and HEIC files, avifdec (to YUV, all cores) the AVIF and djxl (to pixels
+// in memory, all cores) the JPEG XL file, measured in this run, runs
+// interleaved, median of each. The files are made from photos/kleiber.jpg
+// at the start (the encodes take a while).
+// Then the cost of a colour profile: a 24-megapixel photo (kleiber.jpg made
+// 6000 x 4000) decoded, and its pixels converted from Adobe RGB to sRGB as a
+// file with that profile is on opening, in process, against the decode.
 //
 //   formats_bench [runs]      (default: 5 runs)
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +23,9 @@
 #include <string>
 #include <vector>
 
+#include "MedianTime.h"
+#include "picture/ColourProfile.h"
+#include "picture/JpegDecoder.h"
 #include "picture/PictureFiles.h"
 
 extern char** environ;
@@ -37,11 +46,17 @@ double runTool(const std::vector<std::string>& arguments)
     for (const std::string& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    // The tools' own words (djxl's, cjxl's) would come between the figures.
+    posix_spawn_file_actions_t quiet;
+    posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
     auto start = Clock::now();
     pid_t pid = 0;
     int status = 0;
-    if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0 || waitpid(pid, &status, 0) < 0 ||
-        !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    const int spawned = posix_spawnp(&pid, argv[0], &quiet, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&quiet);
+    if (spawned != 0 || waitpid(pid, &status, 0) < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         std::fprintf(stderr, "formats_bench: %s failed\n", argv[0]);
         std::exit(1);
     }
@@ -75,17 +90,53 @@ fs::path scratchFolder()
     return folder;
 }
 
-void benchOne(const fs::path& file, int runs)
+// The reader against a tool reading the same file, runs interleaved.
+void benchOne(const fs::path& file, const std::vector<std::string>& tool, const char* toolName, int runs)
 {
     timeOpen(file);  // warm the file cache and the code
-    runTool({"convert", file.string(), "ppm:/dev/null"});
-    std::vector<double> ours, magick;
+    runTool(tool);
+    std::vector<double> ours, theirs;
     for (int i = 0; i < runs; ++i) {
         ours.push_back(timeOpen(file));
-        magick.push_back(runTool({"convert", file.string(), "ppm:/dev/null"}));
+        theirs.push_back(runTool(tool));
     }
-    std::printf("  %-5s openPictureFile %8.1f ms   convert FILE ppm:/dev/null %8.1f ms   ratio %.2f x (goal: at most 1.0 x)\n",
-                file.extension().c_str() + 1, median(ours), median(magick), median(ours) / median(magick));
+    std::printf("  %-5s openPictureFile %8.1f ms   %-34s %8.1f ms   ratio %.2f x (goal: at most 1.0 x)\n",
+                file.extension().c_str() + 1, median(ours), toolName, median(theirs), median(ours) / median(theirs));
+}
+
+void benchMagick(const fs::path& file, int runs)
+{
+    benchOne(file, {"convert", file.string(), "ppm:/dev/null"}, "convert FILE ppm:/dev/null", runs);
+}
+
+std::vector<uint8_t> fileBytes(const fs::path& path)
+{
+    std::vector<uint8_t> bytes(fs::file_size(path));
+    FILE* in = std::fopen(path.c_str(), "rb");
+    if (!in || std::fread(bytes.data(), 1, bytes.size(), in) != bytes.size()) {
+        std::fprintf(stderr, "formats_bench: cannot read %s\n", path.c_str());
+        std::exit(1);
+    }
+    std::fclose(in);
+    return bytes;
+}
+
+// The conversion of a decoded photo's pixels through a profile, against the
+// decode of the photo, both in this process.
+void benchProfile(const fs::path& folder, const std::string& source, int runs)
+{
+    const fs::path jpeg = folder / "photo24.jpg";
+    const std::string profile = "/usr/share/color/icc/compatibleWithAdobeRGB1998.icc";
+    runTool({"convert", source, "-resize", "6000x4000!", "-quality", "90", jpeg.string()});
+    const std::vector<uint8_t> icc = fileBytes(profile);
+    picture::Bitmap photo = picture::loadJpegFile(jpeg.string());
+    const double decode = medianMilliseconds(runs, [&] { photo = picture::loadJpegFile(jpeg.string()); });
+    const double convert = medianMilliseconds(runs, [&] { picture::convertProfileToSrgb(photo, icc); });
+    std::printf("%d x %d JPEG (quality 90), Adobe RGB to sRGB, medians of %d runs, in process:\n", photo.width(),
+                photo.height(), runs);
+    std::printf("  decode (loadJpegFile)                    %8.1f ms\n", decode);
+    std::printf("  profile conversion (convertProfileToSrgb) %7.1f ms   ratio %.2f x the decode (goal: at most 0.3 x)\n",
+                convert, convert / decode);
 }
 
 }  // namespace
@@ -97,12 +148,21 @@ int main(int argc, char* argv[])
     fs::path folder = scratchFolder();
     const fs::path png = folder / "kleiber.png";
     const fs::path heic = folder / "kleiber.heic";
+    const fs::path avif = folder / "kleiber.avif";
+    const fs::path jxl = folder / "kleiber.jxl";
     runTool({"convert", source, png.string()});
     runTool({"heif-enc", "-q", "80", source, "-o", heic.string()});
-    std::printf("kleiber.jpg 6028 x 3391 as PNG (ImageMagick) and HEIC (heif-enc -q 80), %d interleaved runs, medians:\n",
+    runTool({"avifenc", "-s", "8", "-j", "all", png.string(), avif.string()});
+    runTool({"cjxl", "-d", "1", "--quiet", png.string(), jxl.string()});
+    std::printf("kleiber.jpg 6028 x 3391 as PNG (ImageMagick), HEIC (heif-enc -q 80), AVIF (avifenc -s 8) and\n"
+                "JPEG XL (cjxl -d 1), %d interleaved runs, medians:\n",
                 runs);
-    benchOne(png, runs);
-    benchOne(heic, runs);
+    benchMagick(png, runs);
+    benchMagick(heic, runs);
+    benchOne(avif, {"avifdec", "-j", "all", avif.string(), (folder / "decoded.y4m").string()},
+             "avifdec -j all FILE OUT.y4m", runs);
+    benchOne(jxl, {"djxl", jxl.string()}, "djxl FILE (to memory)", runs);
+    benchProfile(folder, source, runs);
     fs::remove_all(folder);
     return 0;
 }
