@@ -7,11 +7,13 @@
 // at the start (the encodes take a while).
 // Then the cost of a colour profile: a 24-megapixel photo (kleiber.jpg made
 // 6000 x 4000) decoded, and its pixels converted from Adobe RGB to sRGB as a
-// file with that profile is on opening, in process, against the decode.
+// file with that profile is on opening, in process, against the decode, by
+// the clock and by processor time.
 //
 //   formats_bench [runs]      (default: 5 runs)
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,10 +22,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "MedianTime.h"
 #include "picture/ColourProfile.h"
 #include "picture/JpegDecoder.h"
 #include "picture/PictureFiles.h"
@@ -121,8 +123,35 @@ std::vector<uint8_t> fileBytes(const fs::path& path)
     return bytes;
 }
 
+double processorMilliseconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1000 + double(t.tv_usec) / 1000; };
+    return ms(usage.ru_utime) + ms(usage.ru_stime);
+}
+
+struct Times {
+    double wall;
+    double cpu;  // processor time, user and system, of every thread
+};
+
+Times medianTimes(int runs, const std::function<void()>& work)
+{
+    std::vector<double> wall, cpu;
+    for (int run = 0; run < runs; ++run) {
+        const double cpuBefore = processorMilliseconds();
+        const auto start = Clock::now();
+        work();
+        wall.push_back(millisecondsSince(start));
+        cpu.push_back(processorMilliseconds() - cpuBefore);
+    }
+    return {median(wall), median(cpu)};
+}
+
 // The conversion of a decoded photo's pixels through a profile, against the
-// decode of the photo, both in this process.
+// decode of the photo, both in this process. The clock also counts the time
+// others take on a shared machine; processor time stands beside it.
 void benchProfile(const fs::path& folder, const std::string& source, int runs)
 {
     const fs::path jpeg = folder / "photo24.jpg";
@@ -130,13 +159,15 @@ void benchProfile(const fs::path& folder, const std::string& source, int runs)
     runTool({"convert", source, "-resize", "6000x4000!", "-quality", "90", jpeg.string()});
     const std::vector<uint8_t> icc = fileBytes(profile);
     picture::Bitmap photo = picture::loadJpegFile(jpeg.string());
-    const double decode = medianMilliseconds(runs, [&] { photo = picture::loadJpegFile(jpeg.string()); });
-    const double convert = medianMilliseconds(runs, [&] { picture::convertProfileToSrgb(photo, icc); });
-    std::printf("%d x %d JPEG (quality 90), Adobe RGB to sRGB, medians of %d runs, in process:\n", photo.width(),
-                photo.height(), runs);
-    std::printf("  decode (loadJpegFile)                    %8.1f ms\n", decode);
-    std::printf("  profile conversion (convertProfileToSrgb) %7.1f ms   ratio %.2f x the decode (goal: at most 0.3 x)\n",
-                convert, convert / decode);
+    const Times decode = medianTimes(runs, [&] { photo = picture::loadJpegFile(jpeg.string()); });
+    const Times convert = medianTimes(runs, [&] { picture::convertProfileToSrgb(photo, icc); });
+    std::printf("%d x %d JPEG (quality 90), Adobe RGB to sRGB, medians of %d runs, in process:  wall ms   cpu ms\n",
+                photo.width(), photo.height(), runs);
+    std::printf("  decode (loadJpegFile)                                          %8.1f %8.1f\n", decode.wall,
+                decode.cpu);
+    std::printf("  profile conversion (convertProfileToSrgb)                      %8.1f %8.1f   ratio to the decode: "
+                "%.2f x wall, %.2f x cpu (goal: at most 0.3 x)\n",
+                convert.wall, convert.cpu, convert.wall / decode.wall, convert.cpu / decode.cpu);
 }
 
 }  // namespace

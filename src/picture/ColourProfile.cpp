@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
+#include "MatrixProfile.h"
 #include "RowBands.h"
 
 namespace picture {
@@ -68,6 +70,14 @@ void convertRowsInPlace(cmsHTRANSFORM transform, Bitmap& picture)
         uint8_t* rows = picture.storedRows() + size_t(begin) * stride;
         cmsDoTransformLineStride(transform, rows, rows, cmsUInt32Number(picture.width()), cmsUInt32Number(end - begin),
                                  stride, stride, 0, 0);
+    });
+}
+
+void convertRowsInPlace(const MatrixProfileToSrgb& tables, Bitmap& picture)
+{
+    inRowBands(picture.height(), bandsFor(picture.height()), [&](int32_t, int32_t begin, int32_t end) {
+        for (int32_t y = begin; y < end; ++y)
+            tables.convert(picture.row(y), picture.width());
     });
 }
 
@@ -155,6 +165,10 @@ void convertWith(cmsHPROFILE from, Bitmap& picture)
     }
     if (picture.bitsPerPixel() != 24 || cmsGetColorSpace(from) != cmsSigRgbData)
         return;
+    if (const std::unique_ptr<MatrixProfileToSrgb> tables = MatrixProfileToSrgb::of(from)) {
+        convertRowsInPlace(*tables, picture);
+        return;
+    }
     Transform transform(transformToSrgb(from, TYPE_BGR_8));
     if (transform.get())
         convertRowsInPlace(transform.get(), picture);

@@ -1,13 +1,20 @@
 // Files that state their colours are sRGB open exactly as the same files
 // without that statement; a profile that only looks like sRGB's does not.
+// Profiles of curves and a matrix convert as Little CMS does in floating
+// point.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include <lcms2.h>
+
 #include "MadePng.h"
 #include "jpeg_oracle.h"
+#include "picture/ColourProfile.h"
 #include "picture/PictureFiles.h"
 #include "testsupport.h"
 
@@ -145,5 +152,53 @@ TEST_P(StatedSrgb, OpensExactlyAsTheFileWithoutTheStatement)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, StatedSrgb, ::testing::ValuesIn(taggedFiles()));
+
+// Colours of every kind: every third level of each channel.
+picture::Bitmap colourCube()
+{
+    picture::Bitmap cube(86 * 86, 86, 24);
+    for (int32_t y = 0; y < cube.height(); ++y)
+        for (int32_t x = 0; x < cube.width(); ++x) {
+            uint8_t* p = cube.row(y) + size_t(x) * 3;
+            p[0] = uint8_t(3 * (x % 86));
+            p[1] = uint8_t(3 * (x / 86));
+            p[2] = uint8_t(3 * y);
+        }
+    return cube;
+}
+
+// Little CMS in double precision, relative colorimetric with black-point
+// compensation: the conversion the reader makes, without 8-bit tables.
+picture::Bitmap convertedInDoubles(picture::Bitmap picture, const Bytes& icc)
+{
+    cmsHPROFILE from = cmsOpenProfileFromMem(icc.data(), cmsUInt32Number(icc.size()));
+    cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+    cmsHTRANSFORM transform = cmsCreateTransform(from, TYPE_BGR_DBL, srgb, TYPE_BGR_DBL, INTENT_RELATIVE_COLORIMETRIC,
+                                                 cmsFLAGS_BLACKPOINTCOMPENSATION | cmsFLAGS_NOOPTIMIZE);
+    for (int32_t y = 0; y < picture.height(); ++y) {
+        std::vector<double> row(size_t(picture.width()) * 3);
+        for (size_t i = 0; i < row.size(); ++i)
+            row[i] = picture.row(y)[i] / 255.0;
+        cmsDoTransform(transform, row.data(), row.data(), cmsUInt32Number(picture.width()));
+        for (size_t i = 0; i < row.size(); ++i)
+            picture.row(y)[i] = uint8_t(std::lround(std::clamp(row[i], 0.0, 1.0) * 255));
+    }
+    cmsDeleteTransform(transform);
+    cmsCloseProfile(srgb);
+    cmsCloseProfile(from);
+    return picture;
+}
+
+TEST(MatrixProfiles, ConvertAsLittleCmsDoesInDoublePrecision)
+{
+    for (const char* name : {"compatibleWithAdobeRGB1998.icc", "ghostscript/rommrgb.icc", "ghostscript/scrgb.icc",
+                             "ghostscript/esrgb.icc"}) {
+        SCOPED_TRACE(name);
+        const Bytes icc = readBytes(iccFolder + name);
+        picture::Bitmap converted = colourCube();
+        picture::convertProfileToSrgb(converted, icc);
+        EXPECT_TRUE(sameColours(coloursOf(convertedInDoubles(colourCube(), icc)), coloursOf(converted), {.tolerance = 1}));
+    }
+}
 
 }  // namespace
