@@ -13,6 +13,7 @@
 #include <string>
 
 #include "FuzzPicture.h"
+#include "HugePictures.h"
 #include "picture/Error.h"
 #include "picture/FileIo.h"
 #include "picture/FormatSniffing.h"
@@ -97,9 +98,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const std::string name = names[data[0] % std::size(names)];
     const std::span<const uint8_t> file(data + 1, size - 1);
-    const Opened asNamed = open(folder() + "/" + name, file);
     const std::optional<PictureFormat> content =
         picture::formatOfContent(file.first(std::min(file.size(), picture::sniffedBytes)));
+    for (const std::optional<PictureFormat> format : {std::optional(picture::formatOfName(name)), content})
+        if (format && fuzzing::declaresHugePicture(*format, file.data(), file.size()))
+            return 0;
+    const Opened asNamed = open(folder() + "/" + name, file);
     if (!content || *content == picture::formatOfName(name))
         return 0;
     // Another format's signature: the named reader refuses it, and the
