@@ -57,12 +57,22 @@ JxlParallelRetCode runInBands(void*, void* jxlOpaque, JxlParallelRunInit init, J
     return 0;
 }
 
-// The file given to libjxl as it asks for more: what it has not used yet
-// and as much again (64 KiB at the least), so that a large file is read in a
-// few large reads and never further than the decoder needs.
+// The file given to libjxl as it asks for more: 64 KiB for the headers,
+// and once the picture's size is checked, as much as a picture of its size
+// can take (the whole first frame of nearly every file) in one read: libjxl
+// decodes in parallel only the parts of a frame it has, so that pieces
+// would leave it decoding one part at a time. A file far larger than its
+// picture (an animation, a damaged file) is read no further than that.
 class Feeder {
 public:
     explicit Feeder(ReaderInput& input) : input_(input) { input_.seek(0); }
+
+    // The picture's size, checked against the bounds.
+    void expect(uint32_t width, uint32_t height)
+    {
+        constexpr uint64_t mostBytesPerPixel = 16;
+        expected_ = uint64_t(width) * height * mostBytesPerPixel + (1 << 20);
+    }
 
     // False when the file has nothing more.
     bool feed(JxlDecoder* decoder)
@@ -70,7 +80,11 @@ public:
         const size_t unused = JxlDecoderReleaseInput(decoder);
         buffer_.erase(buffer_.begin(), buffer_.end() - ptrdiff_t(std::min(unused, buffer_.size())));
         const size_t held = buffer_.size();
-        buffer_.resize(held + std::max<size_t>(64 << 10, held));
+        const uint64_t position = input_.position();
+        const uint64_t rest = expected_ > position ? expected_ - position : 0;
+        const uint64_t left = input_.size() > position ? input_.size() - position : 0;
+        const uint64_t wanted = std::max<uint64_t>(64 << 10, std::min(rest, left));
+        buffer_.resize(held + size_t(wanted));
         const size_t got = input_.read(std::span(buffer_.data() + held, buffer_.size() - held));
         buffer_.resize(held + got);
         if (got == 0)
@@ -84,6 +98,7 @@ public:
 private:
     ReaderInput& input_;
     std::vector<uint8_t> buffer_;
+    uint64_t expected_ = 0;
 };
 
 // Where libjxl's rows go: red, green, blue (and alpha, straight) per pixel
@@ -175,6 +190,7 @@ Bitmap decodeJxl(ReaderInput& input)
         case JXL_DEC_BASIC_INFO:
             check(JxlDecoderGetBasicInfo(d, &info), "the basic information");
             checkPictureBounds(info.xsize, info.ysize, 24);
+            feeder.expect(info.xsize, info.ysize);
             picture = allocateDecoded(info.xsize, info.ysize, 24);
             output.alpha = info.alpha_bits > 0;
             break;

@@ -317,6 +317,7 @@ struct Holey {
     std::string name;
     std::function<std::pair<Bytes, Bytes>()> around;  // the bytes before and after the hole
     std::optional<std::string> sameAs;  // the file it opens as, else refused as invalid
+    std::string extension = "webp";
 };
 
 void PrintTo(const Holey& h, std::ostream* out)
@@ -370,7 +371,7 @@ TEST_P(LargerThanItsPicture, ReadsOnlyWhatThePictureCanNeed)
 {
     const Holey& h = GetParam();
     testsupport::TemporaryFolder folder;
-    const std::string path = folder.file("holey.webp");
+    const std::string path = folder.file("holey." + h.extension);
     const auto [before, after] = h.around();
     writeBytes(path, before);
     std::filesystem::resize_file(path, before.size() + hole);
@@ -390,5 +391,13 @@ TEST_P(LargerThanItsPicture, ReadsOnlyWhatThePictureCanNeed)
 }
 
 INSTANTIATE_TEST_SUITE_P(WebP, LargerThanItsPicture, ::testing::ValuesIn(holeyFiles));
+
+const Holey holeyJpegXl[] = {
+    {"a JPEG XL picture before a hole",
+     [] { return std::pair<Bytes, Bytes>(readBytes(formatFile("jxl-lossy.jxl")), {}); }, "jxl-lossy.jxl", "jxl"},
+    {"nothing but a hole", [] { return std::pair<Bytes, Bytes>(); }, std::nullopt, "jxl"},
+};
+
+INSTANTIATE_TEST_SUITE_P(JpegXl, LargerThanItsPicture, ::testing::ValuesIn(holeyJpegXl));
 
 }  // namespace
