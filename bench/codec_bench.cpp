@@ -5,7 +5,7 @@
 // 64-megapixel BMP, timed against reading the same file with cat, its peak
 // memory against the picture's size.
 //
-//   codec_bench [runs] [file.jpg]      (default: 5 runs of photos/kleiber.jpg)
+//   codec_bench [runs] [file.jpg]      (default: 5 runs of kleiber.jpg)
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -192,7 +192,7 @@ void benchLargeBmpOpen(const fs::path& scratch, int runs)
 int main(int argc, char** argv)
 {
     int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    std::string jpeg = argc > 2 ? argv[2] : std::string(PICTRIM_TESTDATA) + "/photos/kleiber.jpg";
+    std::string jpeg = argc > 2 ? argv[2] : std::string(PICTRIM_BENCH_PHOTO);
     fs::path scratch = scratchFolder();
     std::string bmp = (scratch / "djpeg.bmp").string();
     std::string ppm = (scratch / "pixels.ppm").string();

@@ -12,13 +12,13 @@
 #include <functional>
 #include <vector>
 
-#include "ChildWin.h"
-#include "Main.h"
+#include "windows/DocumentWindow.h"
+#include "windows/MainWindow.h"
 #include "picture/PixelBuffer.h"
 
 namespace {
 
-constexpr int runs = 7;
+constexpr int wholeRuns = 7;
 // A framed copy takes well under a millisecond: more runs, so that the
 // medians stand above the noise of a shared machine.
 constexpr int framedRuns = 51;
@@ -104,22 +104,21 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    TMainForm form(offscreenOutside());
-    form.NewChild(QStringLiteral("/bench/large.bmp"));
-    TMDIChild* doc = form.ActiveMDIChild();
-    form.showNewPicture(*doc, filledPicture(8192, 8192));
-    std::printf("picture 8192 x 8192 (64 MP), 24 bits; medians of %d runs (whole) and %d runs (framed)\n", runs,
+    MainWindow mainWindow(offscreenOutside());
+    DocumentWindow* doc = mainWindow.addDocument(QStringLiteral("/bench/large.bmp"));
+    mainWindow.showNewPicture(*doc, filledPicture(8192, 8192));
+    std::printf("picture 8192 x 8192 (64 MP), 24 bits; medians of %d runs (whole) and %d runs (framed)\n", wholeRuns,
                 framedRuns);
 
-    const auto copy = [&] { form.CopyItemClick(); };
-    const Medians whole = measure(runs, copy, doc->Picture(), 0, 0, 8192, 8192);
+    const auto copy = [&] { mainWindow.runCommand(Command::Copy); };
+    const Medians whole = measure(wholeRuns, copy, doc->picture(), 0, 0, 8192, 8192);
     if (QGuiApplication::clipboard()->image().size() != QSize(8192, 8192))
         std::printf("error: the clipboard does not hold the whole picture\n");
     report("Copy without a frame, the whole picture", size_t(8192) * 8192 * 3, whole);
 
-    form.A1280Click();
-    const picture::FrameRect& s = doc->Frame().Selection;
-    const Medians framed = measure(framedRuns, copy, doc->Picture(), s.Left, s.Top, 1280, 1024);
+    doc->placePresetFrame(1280, 1024);
+    const picture::FrameRect& s = doc->frame().Selection;
+    const Medians framed = measure(framedRuns, copy, doc->picture(), s.Left, s.Top, 1280, 1024);
     if (QGuiApplication::clipboard()->image().size() != QSize(1280, 1024))
         std::printf("error: the clipboard does not hold the framed region\n");
     report("Copy with a 1280 x 1024 frame", size_t(1280) * 1024 * 3, framed);

@@ -19,8 +19,8 @@
 #include <cstdio>
 #include <vector>
 
-#include "ChildWin.h"
-#include "Main.h"
+#include "windows/DocumentWindow.h"
+#include "windows/MainWindow.h"
 #include "picture/Bitmap.h"
 
 namespace {
@@ -72,17 +72,16 @@ enum class Step { Drag, Key };
 // sight, and for drags the left button held on the picture.
 class Dragged {
 public:
-    Dragged(TMainForm& form, int32_t side, int reductions, Step step) : form_(form), step_(step)
+    Dragged(MainWindow& mainWindow, int32_t side, int reductions, Step step) : mainWindow_(mainWindow), step_(step)
     {
-        form.NewChild(QStringLiteral("/bench/picture.bmp"));
-        doc_ = form.ActiveMDIChild();
-        form.showNewPicture(*doc_, filledPicture(side));
+        doc_ = mainWindow.addDocument(QStringLiteral("/bench/picture.bmp"));
+        mainWindow.showNewPicture(*doc_, filledPicture(side));
         for (int i = 0; i < reductions; ++i)
-            form.mSmallClick();
-        form.A800Click();
-        const int scale = 100 / doc_->Zoom();
-        const QPoint frameOnView(doc_->Frame().Selection.Left / scale, doc_->Frame().Selection.Top / scale);
-        doc_->move(-doc_->Image1->mapTo(doc_, frameOnView) + QPoint(60, 60));
+            mainWindow.runCommand(Command::Reduce);
+        doc_->placePresetFrame(800, 600);
+        const int scale = 100 / doc_->zoom();
+        const QPoint frameOnView(doc_->frame().Selection.Left / scale, doc_->frame().Selection.Top / scale);
+        doc_->move(-doc_->view()->mapTo(doc_, frameOnView) + QPoint(60, 60));
         QCoreApplication::processEvents();
         start_ = frameOnView + QPoint(100, 100);
         view()->installEventFilter(&counter_);
@@ -122,11 +121,11 @@ public:
     double pixelsPerEvent() const { return double(counter_.paintedPixels) / events_; }
 
 private:
-    PictureView* view() const { return doc_->Image1; }
+    PictureView* view() const { return doc_->view(); }
 
-    TMainForm& form_;
+    MainWindow& mainWindow_;
     Step step_;
-    TMDIChild* doc_;
+    DocumentWindow* doc_;
     QPoint start_;
     bool right_ = true;
     long long events_ = 0;
@@ -148,10 +147,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // One main window for each picture, so the runs can alternate and both
     // see the same load of the machine.
-    TMainForm smallForm(platform::realOutside()), largeForm(platform::realOutside());
-    for (TMainForm* form : {&smallForm, &largeForm}) {
-        form->resize(1280, 1024);
-        form->show();
+    MainWindow smallForm(platform::realOutside()), largeForm(platform::realOutside());
+    for (MainWindow* mainWindow : {&smallForm, &largeForm}) {
+        mainWindow->resize(1280, 1024);
+        mainWindow->show();
     }
     QCoreApplication::processEvents();
 

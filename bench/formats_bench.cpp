@@ -175,7 +175,7 @@ void benchProfile(const fs::path& folder, const std::string& source, int runs)
 int main(int argc, char* argv[])
 {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    const std::string source = PICTRIM_TESTDATA "/photos/kleiber.jpg";
+    const std::string source = PICTRIM_BENCH_PHOTO;
     fs::path folder = scratchFolder();
     const fs::path png = folder / "kleiber.png";
     const fs::path heic = folder / "kleiber.heic";

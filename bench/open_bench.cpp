@@ -11,8 +11,8 @@
 #include <sys/wait.h>
 #include <vector>
 
-#include "ChildWin.h"
-#include "Main.h"
+#include "windows/DocumentWindow.h"
+#include "windows/MainWindow.h"
 
 extern char** environ;
 
@@ -47,16 +47,16 @@ double timeDjpeg(const char* format, const char* path)
     return millisecondsSince(start);
 }
 
-double timeOpen(TMainForm& form, const QString& path, QString& chosen)
+double timeOpen(MainWindow& mainWindow, const QString& path, QString& chosen)
 {
     chosen = path;
     const Clock::time_point start = Clock::now();
-    form.FileOpenItem->trigger();
-    form.repaint();  // the visible part of the picture, painted
+    mainWindow.action(Command::Open)->trigger();
+    mainWindow.repaint();  // the visible part of the picture, painted
     const double elapsed = millisecondsSince(start);
 
-    TMDIChild* doc = form.ActiveMDIChild();
-    if (!doc || doc->Picture().empty()) {
+    DocumentWindow* doc = mainWindow.activeDocument();
+    if (!doc || doc->picture().empty()) {
         std::fprintf(stderr, "the picture did not open\n");
         std::exit(1);
     }
@@ -71,7 +71,7 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const QString path = QStringLiteral(PICTRIM_TESTDATA "/photos/kleiber.jpg");
+    const QString path = QStringLiteral(PICTRIM_BENCH_PHOTO);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
 
     QString chosen;
@@ -84,17 +84,17 @@ int main(int argc, char* argv[])
         .showError = [](QWidget*, const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); },
         .handToTextViewer = [](QObject*, const platform::ProcessLaunch&, const std::function<void()>&) {},
     };
-    TMainForm form(outside);
-    form.resize(1280, 1024);
-    form.show();
+    MainWindow mainWindow(outside);
+    mainWindow.resize(1280, 1024);
+    mainWindow.show();
     QCoreApplication::processEvents();
 
-    const char* file = PICTRIM_TESTDATA "/photos/kleiber.jpg";
-    timeOpen(form, path, chosen);  // warm the file cache and the code
+    const char* file = PICTRIM_BENCH_PHOTO;
+    timeOpen(mainWindow, path, chosen);  // warm the file cache and the code
     timeDjpeg("-bmp", file);
     std::vector<double> ours, bmp, pnm;
     for (int i = 0; i < runs; ++i) {
-        ours.push_back(timeOpen(form, path, chosen));
+        ours.push_back(timeOpen(mainWindow, path, chosen));
         bmp.push_back(timeDjpeg("-bmp", file));
         pnm.push_back(timeDjpeg("-pnm", file));
     }

@@ -26,10 +26,10 @@
 #include <string>
 #include <utility>
 
-#include "ChildWin.h"
 #include "MadePng.h"
-#include "Main.h"
 #include "picture/PictureFiles.h"
+#include "windows/DocumentWindow.h"
+#include "windows/MainWindow.h"
 
 extern char** environ;
 
@@ -101,19 +101,19 @@ int measurePaste(int argc, char* argv[], const char* path)
     QApplication app(argc, argv);
     platform::Outside outside = platform::realOutside();
     outside.showError = [](QWidget*, const QString& text) { std::fprintf(stderr, "%s\n", qPrintable(text)); };
-    TMainForm form(outside);
-    form.show();
+    MainWindow mainWindow(outside);
+    mainWindow.show();
     const pid_t xclip = offerOnClipboard(path);
     const bool offered = waitUntilOffered();
     const double before = peakMiB();
     const Clock::time_point start = Clock::now();
     if (offered)
-        form.PasteItem->trigger();
-    const TMDIChild* doc = form.ActiveMDIChild();
+        mainWindow.action(Command::Paste)->trigger();
+    const DocumentWindow* doc = mainWindow.activeDocument();
     report(start, before);
     kill(xclip, SIGTERM);
     waitpid(xclip, nullptr, 0);
-    return doc && !doc->Picture().empty() ? 0 : 1;
+    return doc && !doc->picture().empty() ? 0 : 1;
 }
 
 // Runs this program again to measure one command in a fresh process.

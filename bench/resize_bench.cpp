@@ -263,7 +263,7 @@ int main(int argc, char* argv[])
     }
     const fs::path folder = pattern;
     const picture::Bitmap source =
-        tiled(picture::openPictureFile(PICTRIM_TESTDATA "/photos/kleiber.jpg"), sourceWidth, sourceHeight);
+        tiled(picture::openPictureFile(PICTRIM_BENCH_PHOTO), sourceWidth, sourceHeight);
     writePpm(source, folder / "big.ppm");
     runTool({"vips", "copy", folder / "big.ppm", folder / "big.v"});
     std::printf("kleiber.jpg tiled to 8000 x 6000, %d runs; %u cores, which both the resampler and vips use\n",

@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
-#include "ChildWin.h"
+#include "windows/DocumentWindow.h"
 #include "MedianTime.h"
-#include "Main.h"
+#include "windows/MainWindow.h"
 #include "picture/BmpWriter.h"
 #include "picture/FileIo.h"
 #include "picture/JpegDecoder.h"
@@ -89,17 +89,16 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     auto in = [&](const char* name) { return QDir(folder.path()).filePath(QString::fromLatin1(name)).toStdString(); };
 
-    TMainForm form(quietOutside());
-    form.NewChild(QStringLiteral("New Image"));
-    TMDIChild* doc = form.ActiveMDIChild();
-    form.showNewPicture(*doc, picture::loadJpegFile(PICTRIM_TESTDATA "/photos/kleiber.jpg"));
-    const picture::Bitmap& photo = doc->Picture();
+    MainWindow mainWindow(quietOutside());
+    DocumentWindow* doc = mainWindow.addDocument(std::nullopt);
+    mainWindow.showNewPicture(*doc, picture::loadJpegFile(PICTRIM_BENCH_PHOTO));
+    const picture::Bitmap& photo = doc->picture();
     std::printf("kleiber.jpg, %d x %d (%.1f MP), 24 bits; files in %s; median of %d runs\n", photo.width(),
                 photo.height(), photo.width() * double(photo.height()) / 1e6, qPrintable(folder.path()), runs);
 
     // BMP
-    doc->setWindowTitle(QString::fromStdString(in("photo.bmp")));
-    double saveBmp = medianMilliseconds(runs, [&] { form.FileSaveItemClick(); });
+    doc->setFile(QString::fromStdString(in("photo.bmp")));
+    double saveBmp = medianMilliseconds(runs, [&] { mainWindow.runCommand(Command::Save); });
     const std::vector<uint8_t> bmpBytes = picture::encodeBmp(photo);
     double write = medianMilliseconds(runs, [&] { plainWrite(in("plain.bmp"), bmpBytes, false); });
     double writeFlushed = medianMilliseconds(runs, [&] { plainWrite(in("plain.bmp"), bmpBytes, true); });
@@ -115,8 +114,8 @@ int main(int argc, char** argv)
                 saveBmp / writeRenamed);
 
     // JPEG
-    doc->setWindowTitle(QString::fromStdString(in("photo.jpg")));
-    double saveJpeg = medianMilliseconds(runs, [&] { form.FileSaveItemClick(); });
+    doc->setFile(QString::fromStdString(in("photo.jpg")));
+    double saveJpeg = medianMilliseconds(runs, [&] { mainWindow.runCommand(Command::Save); });
     writePpm(in("photo.ppm"), photo);
     const std::string cjpeg = "cjpeg -quality 90 -outfile '" + in("cjpeg.jpg") + "' '" + in("photo.ppm") + "'";
     double reference = medianMilliseconds(runs, [&] {

@@ -13,7 +13,7 @@
 #include <cstring>
 #include <vector>
 
-#include "PictureView.h"
+#include "windows/PictureView.h"
 #include "picture/Bitmap.h"
 
 namespace {

@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
+#include <utility>
 
 #include "FuzzLimits.h"
 #include "picture/JpegErrorTrap.h"
@@ -207,17 +209,16 @@ inline bool declaresHugeJxl(const uint8_t* data, size_t size)
 
 // --- any of them ---------------------------------------------------------------
 
-inline bool declaresHugePicture(picture::PictureFormat format, const uint8_t* data, size_t size)
+inline bool declaresHugePicture(const picture::PictureFormat& format, const uint8_t* data, size_t size)
 {
-    switch (format) {
-    case picture::PictureFormat::Jpeg: return declaresHugeJpeg(data, size);
-    case picture::PictureFormat::Png: return declaresHugePng(data, size);
-    case picture::PictureFormat::Webp: return declaresHugeWebp(data, size);
-    case picture::PictureFormat::Gif: return declaresHugeGif(data, size);
-    case picture::PictureFormat::Tiff: return declaresHugeTiff(data, size);
-    case picture::PictureFormat::Heif: return declaresHugeHeif(data, size);
-    case picture::PictureFormat::Jxl: return declaresHugeJxl(data, size);
-    case picture::PictureFormat::Bmp: break;
+    using Check = bool (*)(const uint8_t*, size_t);
+    static const std::pair<std::string_view, Check> checks[] = {
+        {"JPEG", declaresHugeJpeg}, {"PNG", declaresHugePng},   {"WebP", declaresHugeWebp},   {"GIF", declaresHugeGif},
+        {"TIFF", declaresHugeTiff}, {"HEIF", declaresHugeHeif}, {"JPEG XL", declaresHugeJxl},
+    };
+    for (const auto& [name, check] : checks) {
+        if (format.name == name)
+            return check(data, size);
     }
     return false;
 }

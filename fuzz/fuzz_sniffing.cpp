@@ -16,7 +16,6 @@
 #include "HugePictures.h"
 #include "picture/Error.h"
 #include "picture/FileIo.h"
-#include "picture/FormatSniffing.h"
 #include "picture/PictureFiles.h"
 #include "picture/PictureFormats.h"
 
@@ -27,19 +26,10 @@ using picture::PictureFormat;
 constexpr const char* names[] = {"a.jpg", "a.jfif", "a.png", "a.webp", "a.tif", "a.gif",
                                   "a.heic", "a.avif", "a.jxl", "a.bmp"};
 
-const char* ownName(PictureFormat format)
+// A name the format goes by: its first extension.
+std::string ownName(const PictureFormat& format)
 {
-    switch (format) {
-    case PictureFormat::Bmp: return "own.bmp";
-    case PictureFormat::Png: return "own.png";
-    case PictureFormat::Webp: return "own.webp";
-    case PictureFormat::Tiff: return "own.tif";
-    case PictureFormat::Gif: return "own.gif";
-    case PictureFormat::Heif: return "own.heic";
-    case PictureFormat::Jxl: return "own.jxl";
-    case PictureFormat::Jpeg: break;
-    }
-    return "own.jpg";
+    return "own" + std::string(picture::extensionsIn(format.extensions).front());
 }
 
 // A folder of this run's own, in memory where the system has one.
@@ -98,13 +88,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const std::string name = names[data[0] % std::size(names)];
     const std::span<const uint8_t> file(data + 1, size - 1);
-    const std::optional<PictureFormat> content =
-        picture::formatOfContent(file.first(std::min(file.size(), picture::sniffedBytes)));
-    for (const std::optional<PictureFormat> format : {std::optional(picture::formatOfName(name)), content})
+    const PictureFormat& named = picture::formatOfName(name);
+    const PictureFormat* content = picture::formatOfContent(file.first(std::min(file.size(), picture::sniffedBytes)));
+    for (const PictureFormat* format : {&named, content})
         if (format && fuzzing::declaresHugePicture(*format, file.data(), file.size()))
             return 0;
     const Opened asNamed = open(folder() + "/" + name, file);
-    if (!content || *content == picture::formatOfName(name))
+    if (!content || content == &named)
         return 0;
     // Another format's signature: the named reader refuses it, and the
     // content's reader reads it as under its own name.

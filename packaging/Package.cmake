@@ -6,7 +6,8 @@ foreach(size 16 22 24 32 48 64 128 256)
   install(FILES src/resources/icons/${size}x${size}/pictrim.png
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps)
 endforeach()
-install(FILES src/resources/pictrim.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES src/resources/icons/scalable/pictrim.svg DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES src/resources/example.pictrim.Pictrim.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES packaging/example.pictrim.Pictrim.metainfo.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
 # Manual pages carry the project version. They and the changelog are

@@ -10,8 +10,6 @@
 set -euo pipefail
 
 BUILD=$(realpath "${1:?usage: $0 BUILD_DIR}")
-SOURCE=$(realpath "$(dirname "$0")/..")
-TESTDATA=${PICTRIM_TESTDATA:-$SOURCE/../shared/testdata}
 WORK=$(mktemp -d)
 APP_PID=""
 
@@ -61,10 +59,15 @@ printf 'Source: pictrim\n\nPackage: pictrim\nArchitecture: any\n' >"$WORK/contro
 dpkg-checkbuilddeps -I -d "$depends" "$WORK/control" || fail "this machine cannot satisfy the package's Depends"
 
 # --- lintian -------------------------------------------------------------------
-lintian --tag-display-limit 0 "$DEB" >"$WORK/lintian.log" 2>&1 || true
+lintian --display-info --tag-display-limit 0 "$DEB" >"$WORK/lintian.log" 2>&1 || true
 cat "$WORK/lintian.log"
 if grep -q '^E: ' "$WORK/lintian.log"; then
     fail "lintian reports errors"
+fi
+# The programs are built with Debian's hardening flags (fortify, stack
+# protector, bindnow); lintian tells of a missing one only as information.
+if grep -q '^I: [^:]*: hardening-' "$WORK/lintian.log"; then
+    fail "lintian finds the programs built without a hardening flag"
 fi
 while read -r tag; do
     [[ " ${accepted_warnings[*]} " == *" $tag "* ]] || fail "lintian warning $tag is not among the accepted ones"
@@ -75,7 +78,7 @@ ROOT=$WORK/root
 dpkg-deb -x "$DEB" "$ROOT"
 for file in usr/bin/pictrim usr/bin/pictrim-cut \
             usr/share/pictrim/help/howto.txt usr/share/pictrim/help/readme.txt \
-            usr/share/applications/pictrim.desktop \
+            usr/share/applications/example.pictrim.Pictrim.desktop \
             usr/share/metainfo/example.pictrim.Pictrim.metainfo.xml \
             usr/share/man/man1/pictrim.1.gz usr/share/man/man1/pictrim-cut.1.gz \
             usr/share/doc/pictrim/copyright; do
@@ -87,7 +90,13 @@ for size in 16 22 24 32 48 64 128 256; do
     [ "$(identify -format '%m %wx%h' "$icon")" = "PNG ${size}x${size}" ] ||
         fail "the ${size}x${size} icon is $(identify -format '%m %wx%h' "$icon")"
 done
-desktop-file-validate "$ROOT/usr/share/applications/pictrim.desktop" || fail "desktop-file-validate"
+# The scalable icon is the same picture as the pixel ones.
+svg=$ROOT/usr/share/icons/hicolor/scalable/apps/pictrim.svg
+[ -f "$svg" ] || fail "the package lacks the scalable icon"
+rsvg-convert -w 32 -h 32 "$svg" -o "$WORK/icon32.png" || fail "the scalable icon does not render"
+[ "$(compare -metric AE "$WORK/icon32.png" "$ROOT/usr/share/icons/hicolor/32x32/apps/pictrim.png" null: 2>&1)" = 0 ] ||
+    fail "the scalable icon drawn at 32x32 differs from the 32x32 icon"
+desktop-file-validate "$ROOT/usr/share/applications/example.pictrim.Pictrim.desktop" || fail "desktop-file-validate"
 appstreamcli validate --no-net "$ROOT/usr/share/metainfo/example.pictrim.Pictrim.metainfo.xml" ||
     fail "appstreamcli validate"
 for page in pictrim pictrim-cut; do
@@ -103,7 +112,9 @@ for program in pictrim pictrim-cut; do
     [ "$said" = "$program $version" ] || fail "$program --version says '$said'"
 done
 
-picture=$TESTDATA/jpeg/testorig.jpg
+# A JPEG of our own, 227 x 149: ImageMagick's plasma, always the same.
+picture=$WORK/picture.jpg
+convert -seed 7 -size 227x149 plasma:steelblue-darkgreen ppm:- | cjpeg -quality 90 >"$picture"
 "$ROOT/usr/bin/pictrim-cut" --area 64x48 --move 5,-3 "$picture" "$WORK/packaged.bmp"
 "$BUILD/pictrim-cut" --area 64x48 --move 5,-3 "$picture" "$WORK/built.bmp"
 [ "$(identify -format '%wx%h' "$WORK/packaged.bmp")" = "64x48" ] || fail "the packaged pictrim-cut wrote no 64x48 picture"

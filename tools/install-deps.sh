@@ -26,12 +26,17 @@ if [ "${1:-}" = "--tests" ]; then
   # JPEG XL's encoder and reference decoder
   packages+=(libjxl-tools)
   # the package and its checks; the accessibility bus the tests read Qt's texts from
-  packages+=(dpkg-dev lintian desktop-file-utils appstream man-db groff-base)
+  packages+=(dpkg-dev lintian desktop-file-utils appstream man-db groff-base librsvg2-bin)
   packages+=(dbus at-spi2-core gir1.2-atspi-2.0 python3-gi)
   # the desktops' own parts for the wallpaper tests, and a Wayland session
   packages+=(dbus-daemon xfconf libxfconf-0-3 pcmanfm-qt hsetroot xwallpaper feh sway swaybg grim wtype wl-clipboard)
+  # two real monitors for the desktops' own programs (a VNC X server), XFCE's
+  # desktop, and GNOME's real settings backend with its service
+  packages+=(tigervnc-standalone-server xfdesktop4 dconf-gsettings-backend dconf-service)
   # the faults the tests make: mount, prlimit, chattr; the random user's hostile files
   packages+=(util-linux e2fsprogs python3)
+  # the photographs the codec tests and benchmarks read (README.md, Test data)
+  packages+=(plasma-workspace-wallpapers mate-backgrounds lomiri-wallpapers-20.04)
 fi
 
 missing=()

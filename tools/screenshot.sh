@@ -6,7 +6,6 @@ cd "$(dirname "$0")/.."
 if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1280x960x24" "$0" "$@"
 fi
-export PICTRIM_TESTDATA=${PICTRIM_TESTDATA:-$PWD/../shared/testdata}
 source tests/e2e/lib.sh "${1:-build/pictrim}"
 
 # A picture of our own: ImageMagick's plasma, always the same.

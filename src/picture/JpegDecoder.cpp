@@ -51,7 +51,8 @@ struct Decompressor {
     // The embedded ICC profile, from libjpeg's malloc, freed by the caller.
     JOCTET* profile;
     unsigned int profileSize;
-    // Four-component files: the CMYK rows libjpeg fills, and their conversion.
+    // Four-component files: the CMYK rows libjpeg fills, and their conversion
+    // through the profile (none for offered inks).
     uint8_t* cmykRows;
     const CmykConverter* cmyk;
 };
@@ -284,16 +285,14 @@ void inksToBgr(const JSAMPLE* inks, uint8_t* bgr, JDIMENSION width)
     }
 }
 
-void decodeInkRows(Decompressor& d)
+// CMYK rows into the picture's BGR: through the file's profile, or as Paste
+// has always taken offered inks.
+void inksToPicture(const Decompressor& d, const JSAMPLE* inks, uint8_t* bgr)
 {
-    JSAMPARRAY inks = (*d.info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&d.info), JPOOL_IMAGE,
-                                                  d.info.output_width * 4, 1);
-    while (d.info.output_scanline < d.info.output_height) {
-        uint8_t* row = d.topRow + ptrdiff_t(d.info.output_scanline) * d.rowStep;
-        if (jpeg_read_scanlines(&d.info, inks, 1) == 0)
-            break;  // as in decodeRows
-        inksToBgr(inks[0], row, d.info.output_width);
-    }
+    if (d.cmyk)
+        d.cmyk->convert(inks, bgr, int32_t(d.info.output_width));
+    else
+        inksToBgr(inks, bgr, d.info.output_width);
 }
 
 void decodeRows(void* context)
@@ -301,23 +300,18 @@ void decodeRows(void* context)
     Decompressor& d = decompressorOf(context);
     jpeg_start_decompress(&d.info);
     keepGrayLevels(d);
-    if (d.asOffered && isInks(d.info)) {
-        decodeInkRows(d);
-        jpeg_finish_decompress(&d.info);
-        return;
-    }
     JSAMPROW rows[rowsPerCall];
     while (d.info.output_scanline < d.info.output_height) {
         JDIMENSION first = d.info.output_scanline;
         JDIMENSION count = std::min(rowsPerCall, d.info.output_height - first);
         for (JDIMENSION i = 0; i < count; ++i)
-            rows[i] = d.cmyk ? d.cmykRows + size_t(i) * d.info.output_width * 4
+            rows[i] = d.cmykRows ? d.cmykRows + size_t(i) * d.info.output_width * 4
                              : d.topRow + ptrdiff_t(first + i) * d.rowStep;
         const JDIMENSION got = jpeg_read_scanlines(&d.info, rows, count);
         if (got == 0)
             break;  // cannot happen with these sources; jpeg_finish_decompress then fails
-        for (JDIMENSION i = 0; d.cmyk && i < got; ++i)
-            d.cmyk->convert(rows[i], d.topRow + ptrdiff_t(first + i) * d.rowStep, int32_t(d.info.output_width));
+        for (JDIMENSION i = 0; d.cmykRows && i < got; ++i)
+            inksToPicture(d, rows[i], d.topRow + ptrdiff_t(first + i) * d.rowStep);
     }
     jpeg_finish_decompress(&d.info);
 }
@@ -353,19 +347,21 @@ Bitmap decode(Decompressor& d)
     d.rowStep = picture.topDown ? ptrdiff_t(picture.stride()) : -ptrdiff_t(picture.stride());
     std::optional<CmykConverter> cmyk;
     std::vector<uint8_t> cmykRows;
-    if (!d.asOffered && isInks(d.info)) {
-        // Adobe's files, the only ones with that marker, store ink inverted.
-        cmyk.emplace(profile.bytes(), bool(d.info.saw_Adobe_marker));
+    if (isInks(d.info)) {
         cmykRows.resize(size_t(d.info.output_width) * 4 * rowsPerCall);
-        d.cmyk = &*cmyk;
         d.cmykRows = cmykRows.data();
+        if (!d.asOffered) {
+            // Adobe's files, the only ones with that marker, store ink inverted.
+            cmyk.emplace(profile.bytes(), bool(d.info.saw_Adobe_marker));
+            d.cmyk = &*cmyk;
+        }
     }
     jpeg::runOrThrow(d.trap, decodeRows, &d, ErrorKind::Jpeg);
     if (isGrayscale(d.info))
         picture.palette = d.info.quantize_colors ? grayPalette(d) : grayLevels();
     if (d.asOffered)
         return picture;
-    if (!cmyk)
+    if (!isInks(d.info))
         convertProfileToSrgb(picture, profile.bytes());
     return shownUpright(std::move(picture), orientation);
 }

@@ -54,17 +54,4 @@ std::string ChangeFileExt(std::string_view name, std::string_view ext)
     return changed;
 }
 
-std::string completeSaveName(std::string_view name, int filterIndex)
-{
-    if (!ExtractFileExt(name).empty())
-        return std::string(name);
-    if (filterIndex == bitmapFilterIndex)
-        return ChangeFileExt(name, ".bmp");
-    if (filterIndex == jpegFilterIndex)
-        return ChangeFileExt(name, ".jpg");
-    if (filterIndex == pngFilterIndex)
-        return ChangeFileExt(name, ".png");
-    return std::string(name);
-}
-
 }  // namespace picture

@@ -26,15 +26,4 @@ bool HasFileExt(std::string_view name, std::string_view ext);
 // a name without an extension gets ext appended.
 std::string ChangeFileExt(std::string_view name, std::string_view ext);
 
-// The save-dialog filter entries, 1-based as the dialog counts them.
-inline constexpr int bitmapFilterIndex = 1;
-inline constexpr int jpegFilterIndex = 2;
-inline constexpr int pngFilterIndex = 3;
-
-// The name Save As writes to: a name with any extension (a lone final dot
-// included) stays as typed; otherwise the chosen filter entry's extension is
-// added, ".bmp" for the bitmap entry, ".jpg" for the JPEG entry and ".png"
-// for the PNG entry.
-std::string completeSaveName(std::string_view name, int filterIndex);
-
 }  // namespace picture

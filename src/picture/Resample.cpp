@@ -41,12 +41,13 @@ struct FilterTaps {
     size_t stride = 0;
 };
 
-// The taps that resample `from` pixels to `to`: the filter is centred on each
-// output pixel's centre mapped into the source, and stretched by the
-// shrinking factor so that it averages over every source pixel it covers.
-FilterTaps filterTaps(int32_t from, int32_t to)
+// The taps that resample `length` pixels from `start` on, within a source of
+// `from` pixels, to `to`: the filter is centred on each output pixel's centre
+// mapped into the source, and stretched by the shrinking factor so that it
+// averages over every source pixel it covers.
+FilterTaps filterTaps(int32_t from, int32_t to, double start, double length)
 {
-    const double factor = double(to) / from;
+    const double factor = double(to) / length;
     const double stretch = std::max(1.0 / factor, 1.0);
     const double support = lobes * stretch;
     FilterTaps taps;
@@ -57,7 +58,7 @@ FilterTaps filterTaps(int32_t from, int32_t to)
     taps.weights.assign(size_t(to) * taps.stride, 0.0f);
     std::vector<double> weights(taps.stride);
     for (int32_t i = 0; i < to; ++i) {
-        const double centre = (i + 0.5) / factor;
+        const double centre = start + (i + 0.5) / factor;
         const auto begin = std::max<int64_t>(int64_t(centre - support + 0.5), 0);
         const auto end = std::min<int64_t>(int64_t(centre + support + 0.5), from);
         double sum = 0;
@@ -194,6 +195,17 @@ void resampleInBands(const Resampling& r)
     });
 }
 
+// `region` in the coordinates of `area`, whose pixels are all the filter reads.
+Bitmap resampledWithin(const Bitmap& picture, const Area& area, const PictureRegion& region, FramePreset size)
+{
+    Bitmap target(size.width, size.height, 24, uninitialised);
+    const RegionRows source(picture, area);
+    const FilterTaps vertical = filterTaps(area.height(), size.height, region.top, region.height);
+    const FilterTaps horizontal = filterTaps(area.width(), size.width, region.left, region.width);
+    resampleInBands({source, vertical, horizontal, target});
+    return target;
+}
+
 }  // namespace
 
 Bitmap resampled(const Bitmap& picture, const Area& area, FramePreset size)
@@ -202,12 +214,21 @@ Bitmap resampled(const Bitmap& picture, const Area& area, FramePreset size)
     if (width <= 0 || height <= 0 || size.width <= 0 || size.height <= 0)
         throw Error(ErrorKind::EmptyPicture, std::string(messages::emptyPicture));
     checkPictureBounds(width, height, 24);
-    Bitmap target(size.width, size.height, 24, uninitialised);
-    const RegionRows source(picture, area);
-    const FilterTaps vertical = filterTaps(int32_t(height), size.height);
-    const FilterTaps horizontal = filterTaps(int32_t(width), size.width);
-    resampleInBands({source, vertical, horizontal, target});
-    return target;
+    return resampledWithin(picture, area, {0, 0, double(width), double(height)}, size);
+}
+
+Bitmap resampledRegion(const Bitmap& picture, const PictureRegion& region, FramePreset size)
+{
+    if (!(region.width > 0) || !(region.height > 0) || size.width <= 0 || size.height <= 0)
+        throw Error(ErrorKind::EmptyPicture, std::string(messages::emptyPicture));
+    const Area covered{int32_t(std::clamp(std::floor(region.left), 0.0, double(picture.width()))),
+                       int32_t(std::clamp(std::floor(region.top), 0.0, double(picture.height()))),
+                       int32_t(std::clamp(std::ceil(region.left + region.width), 0.0, double(picture.width()))),
+                       int32_t(std::clamp(std::ceil(region.top + region.height), 0.0, double(picture.height())))};
+    if (covered.empty())
+        throw Error(ErrorKind::EmptyPicture, std::string(messages::emptyPicture));
+    return resampledWithin(picture, covered,
+                           {region.left - covered.Left, region.top - covered.Top, region.width, region.height}, size);
 }
 
 Bitmap resampledCopy(const Bitmap& picture, const FrameState& frame, FramePreset size)

@@ -22,6 +22,21 @@ namespace picture {
 // picture may have.
 Bitmap resampled(const Bitmap& picture, const Area& area, FramePreset size);
 
+// A region of a picture in fractional pixels: its left and top edges and its
+// size, all in the picture's pixels.
+struct PictureRegion {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+};
+
+// The same for a region whose edges need not fall on pixel edges, as a
+// monitor's part of a picture laid out by physical size does. The filter
+// reads only the picture's pixels under the region. Throws Error(EmptyPicture)
+// for a region without pixels or outside the picture.
+Bitmap resampledRegion(const Bitmap& picture, const PictureRegion& region, FramePreset size);
+
 // What the copy commands take (the framed region, else the whole picture) of
 // a picture of any layout, resampled to `size` in the display format. The
 // frame must be erased (FrameErased) first.

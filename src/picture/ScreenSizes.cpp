@@ -4,10 +4,10 @@
 
 namespace picture {
 
-FramePreset desktopSpan(std::span<const ScreenArea> monitors)
+ScreenArea desktopBounds(std::span<const ScreenArea> monitors)
 {
     if (monitors.empty())
-        return {0, 0};
+        return {};
     int64_t left = monitors[0].x, top = monitors[0].y;
     int64_t right = left + monitors[0].width, bottom = top + monitors[0].height;
     for (const ScreenArea& m : monitors) {
@@ -16,7 +16,13 @@ FramePreset desktopSpan(std::span<const ScreenArea> monitors)
         right = std::max<int64_t>(right, int64_t(m.x) + m.width);
         bottom = std::max<int64_t>(bottom, int64_t(m.y) + m.height);
     }
-    return {int32_t(right - left), int32_t(bottom - top)};
+    return {int32_t(left), int32_t(top), int32_t(right - left), int32_t(bottom - top)};
+}
+
+FramePreset desktopSpan(std::span<const ScreenArea> monitors)
+{
+    const ScreenArea bounds = desktopBounds(monitors);
+    return {bounds.width, bounds.height};
 }
 
 std::string sizeCaption(FramePreset size)

@@ -41,7 +41,8 @@ inline constexpr std::array<WideScreen, 11> wideScreens{{
     {{5120, 2880}, "16:9"},
 }};
 
-// The smallest area holding every monitor; empty for no monitors.
+// The smallest area holding every monitor, and its size; empty for no monitors.
+ScreenArea desktopBounds(std::span<const ScreenArea> monitors);
 FramePreset desktopSpan(std::span<const ScreenArea> monitors);
 
 // "W*H", as the preset captions write a size.

@@ -17,6 +17,8 @@ namespace {
 // Short waits pass without a readout.
 constexpr int readoutDelayMs = 300;
 
+thread_local const std::atomic<bool>* givenUpOfThisThread = nullptr;
+
 class HeldInput : public QObject {
 public:
     explicit HeldInput(std::atomic<bool>& givenUp) : givenUp_(givenUp) { qApp->installEventFilter(this); }
@@ -103,6 +105,7 @@ void whileBusy(const QString& readout, const std::function<void(const std::atomi
     HeldInput held(givenUp);
     BusyReadout busy(readout);
     std::thread worker([&] {
+        givenUpOfThisThread = &givenUp;
         try {
             work(givenUp);
         } catch (...) {
@@ -114,6 +117,11 @@ void whileBusy(const QString& readout, const std::function<void(const std::atomi
     worker.join();
     if (failure)
         std::rethrow_exception(failure);
+}
+
+bool givenUpHere()
+{
+    return givenUpOfThisThread && *givenUpOfThisThread;
 }
 
 }  // namespace platform

@@ -6,6 +6,8 @@
 #include <atomic>
 #include <functional>
 
+#include "platform/GivenUp.h"
+
 namespace platform {
 
 // Runs `work` on a thread of its own and returns once it has finished,

@@ -63,6 +63,31 @@ std::string environment(const char* name)
     return value ? value : "";
 }
 
+std::vector<std::string> namesOf(const std::vector<Monitor>& monitors)
+{
+    std::vector<std::string> names;
+    for (const Monitor& m : monitors)
+        names.push_back(m.name);
+    return names;
+}
+
+template <typename Desktop>
+std::function<void(const std::string&)> spannedBy(std::shared_ptr<Desktop> desktop)
+{
+    return [desktop](const std::string& path) { desktop->showSpanned(path); };
+}
+
+template <typename Desktop>
+std::function<void(const std::vector<MonitorPicture>&)> onMonitorsBy(std::shared_ptr<Desktop> desktop)
+{
+    return [desktop](const std::vector<MonitorPicture>& pictures) { desktop->showOnMonitors(pictures); };
+}
+
+ProgramWallpaper programOf(WallpaperProgram program)
+{
+    return ProgramWallpaper(program, runHelperProgram, programDesktop(program, sessionBusAddress()));
+}
+
 }  // namespace
 
 WallpaperDesktop chooseDesktop(const SessionFacts& session)
@@ -110,13 +135,40 @@ std::unique_ptr<DesktopSettings> openDesktopSettings(const std::vector<std::stri
     case WallpaperDesktop::Sway:
         return std::make_unique<SwayWallpaper>(environment("SWAYSOCK"));
     case WallpaperDesktop::Lxqt:
-        return std::make_unique<ProgramWallpaper>(WallpaperProgram::PcmanfmQt);
+        return std::make_unique<ProgramWallpaper>(programOf(WallpaperProgram::PcmanfmQt));
     case WallpaperDesktop::Lxde:
-        return std::make_unique<ProgramWallpaper>(WallpaperProgram::Pcmanfm);
+        return std::make_unique<ProgramWallpaper>(programOf(WallpaperProgram::Pcmanfm));
     case WallpaperDesktop::BareX11:
         break;
     }
-    return std::make_unique<ProgramWallpaper>(rootWindowProgram());
+    return std::make_unique<ProgramWallpaper>(programOf(rootWindowProgram()));
+}
+
+MonitorWallpapers openMonitorWallpapers(const std::vector<Monitor>& monitors)
+{
+    switch (chooseDesktop(sessionFactsFromEnvironment())) {
+    case WallpaperDesktop::Gnome:
+        return {spannedBy(std::make_shared<GioDesktopSettings>(GsettingsDesktop::Gnome)), {}};
+    case WallpaperDesktop::Cinnamon:
+        return {spannedBy(std::make_shared<GioDesktopSettings>(GsettingsDesktop::Cinnamon)), {}};
+    case WallpaperDesktop::Mate:
+        return {spannedBy(std::make_shared<GioDesktopSettings>(GsettingsDesktop::Mate)), {}};
+    case WallpaperDesktop::Xfce: {
+        auto xfce = std::make_shared<XfconfWallpaper>(sessionBusAddress(), namesOf(monitors));
+        return {spannedBy(xfce), onMonitorsBy(xfce)};
+    }
+    case WallpaperDesktop::Plasma:
+        return {{}, onMonitorsBy(std::make_shared<PlasmaWallpaper>(sessionBusAddress()))};
+    case WallpaperDesktop::Sway:
+        return {{}, onMonitorsBy(std::make_shared<SwayWallpaper>(environment("SWAYSOCK")))};
+    case WallpaperDesktop::Lxqt:
+        return {spannedBy(std::make_shared<ProgramWallpaper>(programOf(WallpaperProgram::PcmanfmQt))), {}};
+    case WallpaperDesktop::Lxde:
+        return {spannedBy(std::make_shared<ProgramWallpaper>(programOf(WallpaperProgram::Pcmanfm))), {}};
+    case WallpaperDesktop::BareX11:
+        break;
+    }
+    return {spannedBy(std::make_shared<ProgramWallpaper>(programOf(rootWindowProgram()))), {}};
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/DesktopWallpaper.h"
+#include "platform/MonitorWallpaper.h"
 
 namespace platform {
 
@@ -31,5 +32,10 @@ SessionFacts sessionFactsFromEnvironment();
 // The stand-in for the running desktop. `monitors`: the connected monitors'
 // connector names, for desktops that keep a wallpaper per monitor.
 std::unique_ptr<DesktopSettings> openDesktopSettings(const std::vector<std::string>& monitors);
+
+// What the running desktop offers for pictures across `monitors`: its span
+// mode (the GNOME family, XFCE, LXQt, LXDE, the bare root window) and its
+// picture per monitor (XFCE, Plasma, sway).
+MonitorWallpapers openMonitorWallpapers(const std::vector<Monitor>& monitors);
 
 }  // namespace platform

@@ -11,12 +11,14 @@ namespace platform {
 void setWallpaper(DesktopSettings& settings, const std::string& path, bool tiled)
 {
     settings.writePlacement(tiled);
-    settings.setPicture(path);
+    if (!settings.setPicture(path) && isPictureFile(path))
+        failPlacement("the desktop did not take the picture");
 }
 
-void failPlacement()
+void failPlacement(std::string reason)
 {
-    throw picture::Error(picture::ErrorKind::Unsupported, std::string(picture::messages::wallpaperSettingFailed));
+    throw picture::Error(picture::ErrorKind::Unsupported, std::string(picture::messages::wallpaperSettingFailed),
+                         std::move(reason));
 }
 
 bool isPictureFile(const std::string& path)

@@ -26,12 +26,14 @@ public:
 
 // The wallpaper command: the placement first, so that the desktop finds it in
 // place when the picture changes, then the picture. When the placement fails
-// the error goes up and the picture is left as it was; a picture the desktop
-// does not take is not reported.
+// the error goes up and the picture is left as it was; a picture file the
+// desktop does not take is the same error, but a path that names no file is
+// passed over, as the desktop would pass over it.
 void setWallpaper(DesktopSettings& settings, const std::string& path, bool tiled);
 
-// Throws the placement failure every stand-in reports.
-[[noreturn]] void failPlacement();
+// Throws the placement failure every stand-in reports; `reason` says what
+// failed, for tests and logs (the user sees only the message).
+[[noreturn]] void failPlacement(std::string reason = {});
 
 // True for an absolute path naming a regular file: the only pictures handed
 // to a desktop, which would otherwise show nothing in place of the old one.

@@ -1,6 +1,13 @@
 #include "GsettingsWallpaper.h"
 
+#define G_SETTINGS_ENABLE_BACKEND
 #include <gio/gio.h>
+#include <gio/gsettingsbackend.h>
+
+#include <algorithm>
+#include <string_view>
+
+#include "platform/SessionBus.h"
 
 namespace platform {
 
@@ -19,6 +26,8 @@ constexpr BackgroundSchema cinnamonBackground{"org.cinnamon.desktop.background",
 constexpr BackgroundSchema mateBackground{"org.mate.background", "picture-filename", nullptr, false};
 
 constexpr const char* placementKey = "picture-options";
+constexpr const char* spanned = "spanned";
+constexpr const char* dconfService = "ca.desrt.dconf";
 
 const BackgroundSchema& schemaOf(GsettingsDesktop desktop)
 {
@@ -38,14 +47,14 @@ const BackgroundSchema& schemaOf(GsettingsDesktop desktop)
 // not installed leaves the settings unopened.
 class SchemaSettings {
 public:
-    SchemaSettings(const char* id, GSettingsSchemaSource* source)
+    SchemaSettings(const char* id, GSettingsSchemaSource* source, GSettingsBackend* backend)
     {
         if (!source)
             source = g_settings_schema_source_get_default();
         if (source)
             schema_ = g_settings_schema_source_lookup(source, id, TRUE);
         if (schema_)
-            settings_ = g_settings_new_full(schema_, nullptr, nullptr);
+            settings_ = g_settings_new_full(schema_, backend, nullptr);
     }
     ~SchemaSettings()
     {
@@ -82,10 +91,30 @@ private:
     GSettings* settings_ = nullptr;
 };
 
+// dconf's backend takes every value and hands it to its service on the
+// session bus; with no bus, or no service there, it keeps nothing and says
+// nothing. Other backends write where they are.
+bool valuesAreKept(GSettingsBackend* backend)
+{
+    if (!backend)
+        backend = g_settings_backend_get_default();
+    if (std::string_view(G_OBJECT_TYPE_NAME(backend)) != "DConfSettingsBackend")
+        return true;
+    SessionBus bus(sessionBusAddress());
+    if (!bus.connected())
+        return false;
+    std::vector<std::string> names = bus.names();
+    std::vector<std::string> activatable = bus.activatableNames();
+    names.insert(names.end(), activatable.begin(), activatable.end());
+    return std::find(names.begin(), names.end(), dconfService) != names.end();
+}
+
 }  // namespace
 
-GioDesktopSettings::GioDesktopSettings(GsettingsDesktop desktop, GSettingsSchemaSource* schemas)
-    : schema_(schemaOf(desktop)), schemas_(schemas ? g_settings_schema_source_ref(schemas) : nullptr)
+GioDesktopSettings::GioDesktopSettings(GsettingsDesktop desktop, GSettingsSchemaSource* schemas,
+                                       GSettingsBackend* backend)
+    : schema_(schemaOf(desktop)), schemas_(schemas ? g_settings_schema_source_ref(schemas) : nullptr),
+      backend_(backend ? static_cast<GSettingsBackend*>(g_object_ref(backend)) : nullptr)
 {
 }
 
@@ -93,13 +122,22 @@ GioDesktopSettings::~GioDesktopSettings()
 {
     if (schemas_)
         g_settings_schema_source_unref(schemas_);
+    if (backend_)
+        g_object_unref(backend_);
+}
+
+void GioDesktopSettings::writeOptions(const char* options)
+{
+    SchemaSettings settings(schema_.id, schemas_, backend_);
+    if (!valuesAreKept(backend_))
+        failPlacement("the settings' service is out of reach");
+    if (!settings.setString(placementKey, options))
+        failPlacement("the placement key cannot be written");
 }
 
 void GioDesktopSettings::writePlacement(bool tiled)
 {
-    SchemaSettings settings(schema_.id, schemas_);
-    if (!settings.setString(placementKey, tiled ? "wallpaper" : "centered"))
-        failPlacement();
+    writeOptions(tiled ? "wallpaper" : "centered");
 }
 
 bool GioDesktopSettings::setPicture(const std::string& path)
@@ -109,11 +147,18 @@ bool GioDesktopSettings::setPicture(const std::string& path)
     std::string value = schema_.pictureAsUri ? fileUri(path) : path;
     if (value.empty())
         return false;
-    SchemaSettings settings(schema_.id, schemas_);
+    SchemaSettings settings(schema_.id, schemas_, backend_);
     bool taken = settings.setString(schema_.pictureKey, value);
     if (taken && schema_.darkPictureKey && settings.hasKey(schema_.darkPictureKey))
         taken = settings.setString(schema_.darkPictureKey, value);
     return taken;
+}
+
+void GioDesktopSettings::showSpanned(const std::string& path)
+{
+    writeOptions(spanned);
+    if (!setPicture(path))
+        failPlacement("the picture key cannot be written");
 }
 
 }  // namespace platform

@@ -95,6 +95,8 @@ InstanceGuard::Outcome InstanceGuard::tryLock(const std::string& path, std::stri
         const bool held = errno == EWOULDBLOCK;
         why = path + ": " + reasonOf("flock");
         ::close(fd);
+        if (held)
+            runningInstancePath_ = path;
         return held ? Outcome::HeldElsewhere : Outcome::Unusable;
     }
     fd_ = fd;

@@ -22,6 +22,9 @@ public:
     const std::string& failure() const { return failure_; }
     // The lock file held, once acquired.
     const std::string& heldPath() const { return heldPath_; }
+    // The lock file another instance was found holding, when acquire() failed
+    // for that.
+    const std::string& runningInstancePath() const { return runningInstancePath_; }
 
     // $XDG_RUNTIME_DIR/PICTRIMLUMO, else PICTRIMLUMO-<uid> in the temporary folder.
     static std::string lockPath();
@@ -37,6 +40,7 @@ private:
     int fd_ = -1;
     std::string failure_;
     std::string heldPath_;
+    std::string runningInstancePath_;
 };
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // so that tests can stand in for the desktop.
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/ClipboardImage.h"
 #include "platform/DesktopWallpaper.h"
@@ -32,6 +33,15 @@ struct Outside {
     std::function<void(const QImage& image)> setClipboardImage = {};
     // The desktop's wallpaper settings, opened for one command.
     std::function<std::unique_ptr<DesktopSettings>()> desktopSettings = {};
+
+    // --- the wallpaper across every monitor ---
+    // The picture file (in the file system's encoding) across all monitors,
+    // with the bezel gaps kept; see spanWallpaper. Throws the setting error.
+    std::function<void(const std::string& path)> spanWallpaper = {};
+    // The picture file centred on monitor `monitor` (an index into
+    // QGuiApplication::screens()), the others keeping theirs; see
+    // setMonitorWallpaper. Throws the setting error.
+    std::function<void(const std::string& path, size_t monitor)> monitorWallpaper = {};
 };
 
 // The real desktop: Qt's dialogs and message box, detached processes, the

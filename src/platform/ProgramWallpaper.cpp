@@ -5,7 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <glib/gstdio.h>
+
 #include <memory>
+
+#include "platform/GivenUp.h"
+#include "platform/PcmanfmQtSettings.h"
+#include "platform/SessionBus.h"
 
 namespace platform {
 
@@ -38,7 +44,98 @@ const char* nameOf(WallpaperProgram program)
     return "xwallpaper";
 }
 
+// A word the shell takes as it is: in single quotes, each of its own closed
+// around a backslashed one.
+std::string shellWord(const std::string& text)
+{
+    std::string word = "'";
+    for (char c : text)
+        word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return word + "'";
+}
+
+// An argument of a desktop entry's Exec key: quoted where it has a reserved
+// character, then escaped as the key's string value.
+std::string execArgument(const std::string& text)
+{
+    std::string quoted = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '`' || c == '$' || c == '\\')
+            quoted += '\\';
+        quoted += c;
+    }
+    quoted += "\"";
+    std::string value;
+    for (char c : quoted)
+        value += c == '\\' ? std::string("\\\\") : c == '%' ? std::string("%%") : std::string(1, c);
+    return value;
+}
+
+bool writeText(const std::string& path, const std::string& text, int mode)
+{
+    gchar* folder = g_path_get_dirname(path.c_str());
+    const bool made = g_mkdir_with_parents(folder, 0755) == 0;
+    g_free(folder);
+    return made && g_file_set_contents(path.c_str(), text.c_str(), gssize(text.size()), nullptr) &&
+           g_chmod(path.c_str(), mode) == 0;
+}
+
+// The root window forgets its picture when the X server ends: a script runs
+// the program again, and an autostart entry runs the script in the sessions
+// of window managers (the desktops draw their own backgrounds).
+void writeRestoreStep(const std::vector<std::string>& arguments)
+{
+    std::string command = "exec";
+    for (const std::string& argument : arguments)
+        command += " " + shellWord(argument);
+    const std::string script = "#!/bin/sh\n# Puts back the wallpaper Pictrim set on the root window.\n" + command + "\n";
+    const std::string entry = "[Desktop Entry]\nType=Application\nName=Pictrim wallpaper\nNoDisplay=true\n"
+                              "Exec=" + execArgument(restoreScriptPath()) + "\n"
+                              "NotShowIn=GNOME;KDE;XFCE;LXQt;LXDE;MATE;Cinnamon;X-Cinnamon;Budgie;Unity;Pantheon;\n";
+    if (!writeText(restoreScriptPath(), script, 0755) ||
+        !writeText(std::string(g_get_user_config_dir()) + "/autostart/pictrim-wallpaper.desktop", entry, 0644))
+        failPlacement("the restore step cannot be written");
+}
+
+// pcmanfm-qt runs one instance, which owns this name on the session bus.
+constexpr const char* pcmanfmQtName = "org.pcmanfm.PCManFM";
+
+bool ownedOnBus(const std::string& busAddress, const char* name)
+{
+    SessionBus bus(busAddress);
+    for (const std::string& owned : bus.names())
+        if (owned == name)
+            return true;
+    return false;
+}
+
 }  // namespace
+
+std::string restoreScriptPath()
+{
+    return std::string(g_get_user_data_dir()) + "/pictrim/restore-wallpaper";
+}
+
+ProgramDesktop programDesktop(WallpaperProgram program, const std::string& busAddress)
+{
+    switch (program) {
+    case WallpaperProgram::PcmanfmQt:
+        return {[busAddress] { return ownedOnBus(busAddress, pcmanfmQtName); },
+                [](const std::vector<std::string>&, const std::string& path, const char* mode) {
+                    if (!keepPcmanfmQtPlacement(path, mode))
+                        failPlacement("pcmanfm-qt's settings do not hold the picture");
+                }};
+    case WallpaperProgram::Pcmanfm:
+        return {};
+    case WallpaperProgram::Hsetroot:
+    case WallpaperProgram::Feh:
+    case WallpaperProgram::Xwallpaper:
+        break;
+    }
+    return {{}, [](const std::vector<std::string>& arguments, const std::string&, const char*) {
+                writeRestoreStep(arguments);
+            }};
+}
 
 bool runHelperProgram(const std::vector<std::string>& arguments)
 {
@@ -58,7 +155,7 @@ bool runHelperProgram(const std::vector<std::string>& arguments)
             return WIFEXITED(status) && WEXITSTATUS(status) == 0;
         if (ended < 0)
             return false;
-        if (waited >= helperDeadlineMs) {
+        if (waited >= helperDeadlineMs || givenUpHere()) {
             ::kill(pid, SIGKILL);
             ::waitpid(pid, &status, 0);
             return false;
@@ -77,8 +174,8 @@ WallpaperProgram rootWindowProgram()
     return WallpaperProgram::Hsetroot;
 }
 
-ProgramWallpaper::ProgramWallpaper(WallpaperProgram program, ProgramRunner runner)
-    : program_(program), runner_(std::move(runner))
+ProgramWallpaper::ProgramWallpaper(WallpaperProgram program, ProgramRunner runner, ProgramDesktop desktop)
+    : program_(program), runner_(std::move(runner)), desktop_(std::move(desktop))
 {
 }
 
@@ -87,31 +184,68 @@ bool ProgramWallpaper::takesPlacementAlone() const
     return program_ == WallpaperProgram::PcmanfmQt || program_ == WallpaperProgram::Pcmanfm;
 }
 
-void ProgramWallpaper::writePlacement(bool tiled)
+void ProgramWallpaper::placeWith(const char* mode)
 {
     if (!installed(nameOf(program_)))
-        failPlacement();
-    if (takesPlacementAlone() && !runner_({nameOf(program_), "--wallpaper-mode", tiled ? "tile" : "center"}))
-        failPlacement();
+        failPlacement(std::string(nameOf(program_)) + " is not installed");
+    if (desktop_.running && !desktop_.running())
+        failPlacement("the desktop is not running");
+    if (takesPlacementAlone() && !runner_({nameOf(program_), "--wallpaper-mode", mode}))
+        failPlacement("the placement was not taken");
+}
+
+void ProgramWallpaper::writePlacement(bool tiled)
+{
+    placeWith(tiled ? "tile" : "center");
     tiled_ = tiled;
+}
+
+std::vector<std::string> ProgramWallpaper::pictureArguments(const std::string& path, bool spanned) const
+{
+    const std::string name = nameOf(program_);
+    switch (program_) {
+    case WallpaperProgram::PcmanfmQt:
+    case WallpaperProgram::Pcmanfm:
+        return {name, "--set-wallpaper", path};
+    case WallpaperProgram::Hsetroot:
+        return spanned ? std::vector<std::string>{name, "-root", "-center", path}
+                       : std::vector<std::string>{name, tiled_ ? "-tile" : "-center", path};
+    case WallpaperProgram::Feh:
+        return spanned ? std::vector<std::string>{name, "--no-xinerama", "--bg-center", path}
+                       : std::vector<std::string>{name, tiled_ ? "--bg-tile" : "--bg-center", path};
+    case WallpaperProgram::Xwallpaper:
+        break;
+    }
+    return spanned ? std::vector<std::string>{name, "--no-randr", "--center", path}
+                   : std::vector<std::string>{name, tiled_ ? "--tile" : "--center", path};
+}
+
+bool ProgramWallpaper::show(const std::string& path, bool spanned)
+{
+    const std::vector<std::string> arguments = pictureArguments(path, spanned);
+    if (!runner_(arguments))
+        return false;
+    if (desktop_.keep)
+        desktop_.keep(arguments, path, spanned ? "span" : tiled_ ? "tile" : "center");
+    return true;
 }
 
 bool ProgramWallpaper::setPicture(const std::string& path)
 {
+    return isPictureFile(path) && show(path, false);
+}
+
+// pcmanfm centres a picture on each monitor, and spreads one across them all
+// in its "screen" mode; pcmanfm-qt centres it on the whole desktop unless
+// told to show it on each screen, which its settings file then says it not.
+void ProgramWallpaper::showSpanned(const std::string& path)
+{
     if (!isPictureFile(path))
-        return false;
-    switch (program_) {
-    case WallpaperProgram::PcmanfmQt:
-    case WallpaperProgram::Pcmanfm:
-        return runner_({nameOf(program_), "--set-wallpaper", path});
-    case WallpaperProgram::Hsetroot:
-        return runner_({nameOf(program_), tiled_ ? "-tile" : "-center", path});
-    case WallpaperProgram::Feh:
-        return runner_({nameOf(program_), tiled_ ? "--bg-tile" : "--bg-center", path});
-    case WallpaperProgram::Xwallpaper:
-        break;
-    }
-    return runner_({nameOf(program_), tiled_ ? "--tile" : "--center", path});
+        failPlacement("no picture at " + path);
+    placeWith(program_ == WallpaperProgram::Pcmanfm ? "screen" : "center");
+    tiled_ = false;
+    if (!show(path, true))
+        failPlacement("the picture was not taken");
 }
 
 }  // namespace platform

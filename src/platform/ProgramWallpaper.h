@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/DesktopWallpaper.h"
+#include "platform/MonitorWallpaper.h"
 
 namespace platform {
 
@@ -16,8 +17,31 @@ enum class WallpaperProgram { PcmanfmQt, Pcmanfm, Hsetroot, Feh, Xwallpaper };
 // Runs a program (argument 0, looked up in PATH) and tells whether it ended
 // with status 0. One that has not ended after a while (a dialog waiting for
 // someone) is killed and counts as failed.
+// Esc in the busy readout (see BusyWait.h) gives the wait up as well.
 using ProgramRunner = std::function<bool(const std::vector<std::string>& arguments)>;
 bool runHelperProgram(const std::vector<std::string>& arguments);
+
+// What the program's desktop needs besides the program, where it needs it.
+struct ProgramDesktop {
+    // True when the desktop runs to take what the program hands it; empty
+    // where nothing is asked.
+    std::function<bool()> running = {};
+    // Makes the picture last after the program took it: `arguments` the
+    // program's, `mode` "center" or "tile". Throws the setting error.
+    std::function<void(const std::vector<std::string>& arguments, const std::string& path, const char* mode)> keep =
+        {};
+};
+
+// The real desktop of each program: pcmanfm-qt's must run on the session
+// bus at `busAddress`, and its settings file gets the placement, which it
+// does not write itself; the root window's programs are run again at the
+// next login by a restore step (restoreScriptPath()) that an autostart
+// entry runs.
+ProgramDesktop programDesktop(WallpaperProgram program, const std::string& busAddress);
+
+// The restore step of the root window's wallpaper, which a window manager
+// that runs no autostart entries can run at its start.
+std::string restoreScriptPath();
 
 // The program for the root window: the first of hsetroot, feh and xwallpaper
 // that PATH has (hsetroot when none is there, which then fails to place).
@@ -25,7 +49,8 @@ WallpaperProgram rootWindowProgram();
 
 class ProgramWallpaper : public DesktopSettings {
 public:
-    explicit ProgramWallpaper(WallpaperProgram program, ProgramRunner runner = runHelperProgram);
+    explicit ProgramWallpaper(WallpaperProgram program, ProgramRunner runner = runHelperProgram,
+                              ProgramDesktop desktop = {});
 
     // The file managers take the placement by itself; the root window's
     // programs take it with the picture, so for them this checks that the program is
@@ -33,11 +58,24 @@ public:
     void writePlacement(bool tiled) override;
     bool setPicture(const std::string& path) override;
 
+    // A picture of the desktop's size across all monitors: the root window
+    // as one screen, the file managers' desktops centred on the whole
+    // desktop (pcmanfm's across all monitors). Throws the setting error.
+    void showSpanned(const std::string& path);
+
 private:
     bool takesPlacementAlone() const;
+    // Checks that the program and its desktop are there, and hands the file
+    // managers the placement `mode`.
+    void placeWith(const char* mode);
+    // The program's arguments that show the picture, `spanned` or not.
+    std::vector<std::string> pictureArguments(const std::string& path, bool spanned) const;
+    // Runs them, and the placement first for the file managers.
+    bool show(const std::string& path, bool spanned);
 
     WallpaperProgram program_;
     ProgramRunner runner_;
+    ProgramDesktop desktop_;
     bool tiled_ = false;
 };
 

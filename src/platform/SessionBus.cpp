@@ -74,8 +74,18 @@ GVariant* SessionBus::call(const char* service, const char* object, const char* 
 
 std::vector<std::string> SessionBus::names()
 {
+    return nameList("ListNames");
+}
+
+std::vector<std::string> SessionBus::activatableNames()
+{
+    return nameList("ListActivatableNames");
+}
+
+std::vector<std::string> SessionBus::nameList(const char* method)
+{
     std::vector<std::string> result;
-    GVariant* reply = call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "ListNames",
+    GVariant* reply = call("org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", method,
                            nullptr, G_VARIANT_TYPE("(as)"));
     if (!reply)
         return result;

@@ -33,8 +33,12 @@ public:
 
     // The names owned on the bus now; empty when not connected.
     std::vector<std::string> names();
+    // The names the bus starts a service for when called.
+    std::vector<std::string> activatableNames();
 
 private:
+    std::vector<std::string> nameList(const char* method);
+
     GDBusConnection* connection_ = nullptr;
 };
 

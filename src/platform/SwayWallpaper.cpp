@@ -1,5 +1,8 @@
 #include "SwayWallpaper.h"
 
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -9,18 +12,23 @@
 #include <QJsonObject>
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <optional>
+#include <sstream>
+
+#include "platform/GivenUp.h"
 
 namespace platform {
 
 namespace {
 
-enum MessageType : uint32_t { runCommand = 0, getVersion = 7 };
+enum MessageType : uint32_t { runCommand = 0, getVersion = 7, getConfig = 9 };
 
 constexpr char magic[] = {'i', '3', '-', 'i', 'p', 'c'};
 constexpr size_t headerSize = sizeof magic + 2 * sizeof(uint32_t);
 // Long enough for a compositor busy starting its background helper.
 constexpr int replyTimeoutSeconds = 10;
+constexpr int pollSliceMs = 100;
 
 class Socket {
 public:
@@ -60,9 +68,12 @@ public:
         }
         return true;
     }
+    // Waits in short slices, so that Esc gives a stopped compositor up.
     bool receiveAll(char* bytes, size_t size)
     {
         for (size_t got = 0; got < size;) {
+            if (!readable())
+                return false;
             ssize_t n = ::recv(fd_, bytes + got, size - got, 0);
             if (n <= 0)
                 return false;
@@ -73,6 +84,17 @@ public:
     bool open() const { return fd_ >= 0; }
 
 private:
+    bool readable() const
+    {
+        pollfd waiting{fd_, POLLIN, 0};
+        for (int waited = 0; waited < replyTimeoutSeconds * 1000 && !givenUpHere(); waited += pollSliceMs) {
+            int ready = ::poll(&waiting, 1, pollSliceMs);
+            if (ready != 0)
+                return ready > 0;
+        }
+        return false;
+    }
+
     int fd_ = -1;
 };
 
@@ -128,13 +150,129 @@ std::string escapedPath(const std::string& path)
     return escaped;
 }
 
+// The compositor's command parser ends a command at a line's end, escaped or not.
+bool takesName(const std::string& text)
+{
+    return text.find('\n') == std::string::npos;
+}
+
+// What the compositor answers to a command, or nothing.
+bool commandSucceeds(const std::string& socketPath, const std::string& command)
+{
+    std::optional<std::string> reply = exchange(socketPath, runCommand, command);
+    return reply && allSucceeded(*reply);
+}
+
+std::string readFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Replaces the file's content through a file beside it renamed over it.
+bool writeFile(const std::string& path, const std::string& text)
+{
+    gchar* folder = g_path_get_dirname(path.c_str());
+    const bool made = g_mkdir_with_parents(folder, 0755) == 0;
+    g_free(folder);
+    return made && g_file_set_contents(path.c_str(), text.c_str(), gssize(text.size()), nullptr);
+}
+
+std::string userConfig(const char* relative)
+{
+    return std::string(g_get_user_config_dir()) + "/" + relative;
+}
+
+// The configuration files sway reads when started without -c, in its order.
+std::vector<std::string> configCandidates()
+{
+    const std::string home = g_get_home_dir();
+    return {home + "/.sway/config", userConfig("sway/config"), home + "/.i3/config", userConfig("i3/config"),
+            "/etc/sway/config", "/etc/i3/config"};
+}
+
+// The loaded configuration's text, as the compositor has it.
+std::optional<std::string> loadedConfig(const std::string& socketPath)
+{
+    std::optional<std::string> reply = exchange(socketPath, getConfig, "");
+    if (!reply)
+        return std::nullopt;
+    QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(*reply));
+    if (!document.isObject() || !document.object().value("config").isString())
+        return std::nullopt;
+    return document.object().value("config").toString().toStdString();
+}
+
+// The lines of the wallpapers' own file, one an output; every output's ("*")
+// replaces them all.
+std::string withBackground(const std::string& kept, const std::string& output, const std::string& line)
+{
+    const std::string prefix = "output " + output + " bg ";
+    std::istringstream lines(kept);
+    std::string result, each;
+    while (std::getline(lines, each))
+        if (output != "*" && !each.empty() && each.rfind(prefix, 0) != 0)
+            result += each + "\n";
+    return result + line + "\n";
+}
+
+// An output's name as a command takes it: quoted, as connector names need
+// no escapes; every output is "*".
+std::string outputWord(const std::string& name)
+{
+    return name == "*" ? name : "\"" + name + "\"";
+}
+
 }  // namespace
 
 SwayWallpaper::SwayWallpaper(std::string socketPath) : socketPath_(std::move(socketPath)) {}
 
 std::string SwayWallpaper::backgroundCommand(const std::string& path, bool tiled)
 {
-    return "output * bg \"" + escapedPath(path) + "\" " + (tiled ? "tile" : "center");
+    return outputBackground("*", path, tiled ? "tile" : "center");
+}
+
+std::string SwayWallpaper::outputBackground(const std::string& output, const std::string& path, const char* mode)
+{
+    return "output " + outputWord(output) + " bg \"" + escapedPath(path) + "\" " + mode;
+}
+
+std::string SwayWallpaper::keptFile()
+{
+    return userConfig("pictrim/sway-wallpaper.conf");
+}
+
+// The background goes into a file of its own, which the configuration
+// includes at its end, so that it outlasts a reload and the next login. The
+// configuration the compositor loaded is found by its text among the files
+// it reads when started without -c; a system-wide one is included from a
+// new user configuration. One started with -c elsewhere is left alone.
+void SwayWallpaper::keep(const std::string& output, const std::string& command) const
+{
+    if (!writeFile(keptFile(), withBackground(readFile(keptFile()), outputWord(output), command)))
+        failPlacement("the wallpaper's configuration file cannot be written");
+    const std::optional<std::string> loaded = loadedConfig(socketPath_);
+    if (!loaded)
+        return;
+    const std::string include = "include \"" + escapedPath(keptFile()) + "\"";
+    for (const std::string& candidate : configCandidates()) {
+        if (!g_file_test(candidate.c_str(), G_FILE_TEST_IS_REGULAR))
+            continue;
+        const std::string text = readFile(candidate);
+        if (text != *loaded)
+            return;
+        if (text.find(include) != std::string::npos)
+            return;
+        const bool systemWide = candidate.rfind("/etc/", 0) == 0;
+        const std::string ownConfig = systemWide ? userConfig("sway/config") : candidate;
+        const std::string newText = systemWide ? "include \"" + escapedPath(candidate) + "\"\n" + include + "\n"
+                                               : text + (text.ends_with('\n') ? "" : "\n") + include + "\n";
+        if (!writeFile(ownConfig, newText))
+            failPlacement("the configuration cannot take the include");
+        return;
+    }
 }
 
 void SwayWallpaper::writePlacement(bool tiled)
@@ -148,10 +286,27 @@ void SwayWallpaper::writePlacement(bool tiled)
 // reads the file again: the same path needs nothing more.
 bool SwayWallpaper::setPicture(const std::string& path)
 {
-    if (!isPictureFile(path))
+    if (!isPictureFile(path) || !takesName(path))
         return false;
-    std::optional<std::string> reply = exchange(socketPath_, runCommand, backgroundCommand(path, tiled_));
-    return reply && allSucceeded(*reply);
+    const std::string command = backgroundCommand(path, tiled_);
+    if (!commandSucceeds(socketPath_, command))
+        return false;
+    keep("*", command);
+    return true;
+}
+
+void SwayWallpaper::showOnMonitors(const std::vector<MonitorPicture>& pictures)
+{
+    for (const MonitorPicture& picture : pictures) {
+        const std::string& name = picture.monitor->name;
+        if (!isPictureFile(picture.path) || !takesName(picture.path) || name.empty() ||
+            name.find_first_of("\"\n\\") != std::string::npos)
+            failPlacement("a name sway cannot take");
+        const std::string command = outputBackground(picture.monitor->name, picture.path, "center");
+        if (!commandSucceeds(socketPath_, command))
+            failPlacement("sway did not take " + command);
+        keep(picture.monitor->name, command);
+    }
 }
 
 }  // namespace platform

@@ -18,6 +18,7 @@ constexpr const char* placementName = "image-style";
 // xfdesktop's image styles.
 constexpr int centred = 1;
 constexpr int tiled = 2;
+constexpr int spanningScreens = 6;
 
 bool setProperty(SessionBus& bus, const std::string& property, GVariant* value)
 {
@@ -95,6 +96,14 @@ void XfconfWallpaper::writePlacement(bool tiledPlacement)
 // xfconf announces a change only when the value differs, and the desktop
 // reloads the picture only on that announcement: a path shown already is
 // cleared first.
+bool XfconfWallpaper::setBackdropPicture(SessionBus& bus, const std::string& folder, const std::string& path)
+{
+    std::string property = folder + pictureName;
+    if (textProperty(bus, property) == path)
+        setProperty(bus, property, g_variant_new_string(""));
+    return setProperty(bus, property, g_variant_new_string(path.c_str()));
+}
+
 bool XfconfWallpaper::setPicture(const std::string& path)
 {
     if (!isPictureFile(path) || !g_utf8_validate(path.c_str(), -1, nullptr))
@@ -104,13 +113,47 @@ bool XfconfWallpaper::setPicture(const std::string& path)
     if (!backdrops(bus, folders) || folders.empty())
         return false;
     bool taken = true;
-    for (const std::string& folder : folders) {
-        std::string property = folder + pictureName;
-        if (textProperty(bus, property) == path)
-            setProperty(bus, property, g_variant_new_string(""));
-        taken = setProperty(bus, property, g_variant_new_string(path.c_str())) && taken;
-    }
+    for (const std::string& folder : folders)
+        taken = setBackdropPicture(bus, folder, path) && taken;
     return taken;
+}
+
+void XfconfWallpaper::showIn(SessionBus& bus, const std::vector<std::string>& folders, const std::string& path,
+                             int style)
+{
+    if (folders.empty() || !isPictureFile(path) || !g_utf8_validate(path.c_str(), -1, nullptr))
+        failPlacement("no backdrop, or a path xfconf cannot hold");
+    for (const std::string& folder : folders)
+        if (!setProperty(bus, folder + placementName, g_variant_new_int32(style)) ||
+            !setBackdropPicture(bus, folder, path))
+            failPlacement("xfconf did not take " + folder);
+}
+
+void XfconfWallpaper::showSpanned(const std::string& path)
+{
+    SessionBus bus(busAddress_);
+    std::vector<std::string> folders;
+    if (!backdrops(bus, folders))
+        failPlacement("xfconf cannot be reached");
+    showIn(bus, folders, path, spanningScreens);
+}
+
+void XfconfWallpaper::showOnMonitors(const std::vector<MonitorPicture>& pictures)
+{
+    SessionBus bus(busAddress_);
+    std::vector<std::string> folders;
+    if (!backdrops(bus, folders))
+        failPlacement("xfconf cannot be reached");
+    for (const MonitorPicture& picture : pictures) {
+        const std::string monitorFolder = std::string(root) + "/screen0/monitor" + picture.monitor->name + "/";
+        std::vector<std::string> own;
+        for (const std::string& folder : folders)
+            if (folder.find("/monitor" + picture.monitor->name + "/") != std::string::npos)
+                own.push_back(folder);
+        if (own.empty())
+            own.push_back(monitorFolder + "workspace0/");
+        showIn(bus, own, picture.path, centred);
+    }
 }
 
 }  // namespace platform

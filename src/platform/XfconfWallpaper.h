@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/DesktopWallpaper.h"
+#include "platform/MonitorWallpaper.h"
 
 namespace platform {
 
@@ -20,7 +21,17 @@ public:
     void writePlacement(bool tiled) override;
     bool setPicture(const std::string& path) override;
 
+    // A picture of the desktop's size across all monitors: every backdrop
+    // spans the screens with it. Throws the setting error.
+    void showSpanned(const std::string& path);
+    // Each picture centred on its monitor's backdrops (every workspace
+    // listed, else workspace 0). Throws the setting error.
+    void showOnMonitors(const std::vector<MonitorPicture>& pictures);
+
 private:
+    static bool setBackdropPicture(SessionBus& bus, const std::string& folder, const std::string& path);
+    static void showIn(SessionBus& bus, const std::vector<std::string>& folders, const std::string& path, int style);
+
     // The backdrops' folders ("/backdrop/screen0/monitorHDMI-1/workspace0/"),
     // false when the service cannot be asked.
     bool backdrops(SessionBus& bus, std::vector<std::string>& folders) const;

@@ -11,7 +11,7 @@ Y0=${ORIGIN##*+}
 # A 1100 x 860 picture: the whole 1024 x 768 frame lies inside it and the
 # whole picture fits on the screen at 100 %.
 W=1100 H=860
-convert "$TESTDATA/photos/storm.jpg" -resize "${W}x${H}!" -quality 92 "$WORK/scene.jpg"
+convert "$STORM_PHOTO" -resize "${W}x${H}!" -quality 92 "$WORK/scene.jpg"
 djpeg -pnm "$WORK/scene.jpg" >"$WORK/scene.ppm"
 
 # The decode with the frame (L, T)-(R, B) drawn in: four strokes 4 pixels wide,

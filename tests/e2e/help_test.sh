@@ -51,10 +51,10 @@ actual=$(help_launches "$APP")
 
 cmake --install "${PICTRIM_BUILD_DIR:?}" --prefix "$WORK/inst" >/dev/null
 for installed in bin/pictrim share/pictrim/help/howto.txt share/pictrim/help/readme.txt \
-    share/icons/hicolor/32x32/apps/pictrim.png share/applications/pictrim.desktop; do
+    share/icons/hicolor/32x32/apps/pictrim.png share/applications/example.pictrim.Pictrim.desktop; do
     [ -f "$WORK/inst/$installed" ] || fail "not installed: $installed"
 done
-grep -qx 'Categories=Graphics;2DGraphics;RasterGraphics;' "$WORK/inst/share/applications/pictrim.desktop" \
+grep -qx 'Categories=Graphics;2DGraphics;RasterGraphics;' "$WORK/inst/share/applications/example.pictrim.Pictrim.desktop" \
     || fail "the desktop entry is not in the Graphics category"
 [ "$(identify -format '%wx%h' "$WORK/inst/share/icons/hicolor/32x32/apps/pictrim.png")" = "32x32" ] \
     || fail "the installed icon is not 32 x 32"

@@ -6,8 +6,11 @@ set -euo pipefail
 
 APP=${1:?usage: $0 path/to/pictrim}
 APP=$(realpath "$APP")
-TESTDATA=${PICTRIM_TESTDATA:?PICTRIM_TESTDATA names the test-data folder}
 SOURCE_DIR=$(realpath "$(dirname "${BASH_SOURCE[0]}")/../..")
+# The BMP Suite and libjpeg's test pictures (README.md, Test data).
+TESTDATA=${PICTRIM_TESTDATA:-$SOURCE_DIR/../shared/testdata}
+# A photograph of Debian's mate-backgrounds, 1920 x 1280.
+STORM_PHOTO=/usr/share/backgrounds/mate/nature/Storm.jpg
 WORK=$(mktemp -d)
 # A lock folder of our own: a Pictrim the developer runs does not count.
 export XDG_RUNTIME_DIR=$WORK/runtime
@@ -28,6 +31,19 @@ cleanup() {
     rm -rf "$WORK"
 }
 trap cleanup EXIT
+
+# Ends a test that reads PART of the test-data folder (bmpsuite, jpeg) as
+# skipped, with exit status 77, where the folder lacks it: needs_test_data PART
+needs_test_data() {
+    [ -d "$TESTDATA/$1" ] && return 0
+    local what=$1
+    case $1 in
+    bmpsuite) what="the BMP Suite" ;;
+    jpeg) what="libjpeg's test pictures" ;;
+    esac
+    echo "SKIP: needs $what: set PICTRIM_TESTDATA to the test-data folder holding $1/ (not in $TESTDATA)"
+    exit 77
+}
 
 # Runs COMMAND again every 0.1 s until it succeeds, for at most TIMEOUT
 # seconds; false if it never does: poll TIMEOUT COMMAND...

@@ -2,6 +2,7 @@
 # side and a HEIC typed into the dialog show at 100 %, pixel for pixel as
 # independent decoders give them.
 source "$(dirname "$0")/lib.sh"
+needs_test_data jpeg
 
 find_picture_origin
 

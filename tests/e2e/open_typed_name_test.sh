@@ -5,6 +5,7 @@
 # typed, which once made the dialog enter the folder instead of opening. A
 # second Open in the same session replaces the name it starts with.
 source "$(dirname "$0")/lib.sh"
+needs_test_data jpeg
 
 find_picture_origin
 

@@ -7,7 +7,8 @@ source "$(dirname "$0")/transfer_lib.sh"
 
 OUT=$WORK/out
 mkdir "$OUT"
-cp "$TESTDATA/jpeg/testimg.bmp" "$WORK/picture.bmp"
+# A picture of 8 bits per pixel with an odd width.
+convert "$STORM_PHOTO" -resize '227x149!' -colors 256 -type palette BMP3:"$WORK/picture.bmp"
 
 # The picture's pixels are in the file of this name: saved_as NAME.
 saved_as() {

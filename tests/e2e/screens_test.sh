@@ -14,7 +14,7 @@ xrandr --setmonitor RIGHT-2 1280/338x1024/270+1600+0 none >/dev/null
 [ "$(xrandr --listmonitors | head -1)" = "Monitors: 2" ] || fail "the two monitors were not made: $(xrandr --listmonitors)"
 
 # A 3000 x 1300 photograph holds every frame of this desktop.
-convert "$TESTDATA/photos/storm.jpg" -resize '3000x1300!' ppm:- | cjpeg -quality 90 >"$WORK/wide.jpg"
+convert "$STORM_PHOTO" -resize '3000x1300!' ppm:- | cjpeg -quality 90 >"$WORK/wide.jpg"
 
 # Copies the frame and expects exactly the region WxH+X+Y of the decode.
 # expect_copy WHAT REGION

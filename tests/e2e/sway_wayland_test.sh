@@ -14,14 +14,7 @@ SWAY_PID=""
 COPY_PID=""
 trap 'stop_app; end_process "$COPY_PID"; end_process "$SWAY_PID"; cleanup' EXIT
 
-# sway refuses to run as root: there it runs as nobody, which must then reach
-# its runtime folder, its configuration and the pictures.
-as_sway_user=()
-if [ "$(id -u)" -eq 0 ]; then
-    as_sway_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
-    chown nobody "$XDG_RUNTIME_DIR"
-    chmod 755 "$WORK"
-fi
+sway_user
 
 # Pictrim's windows float small in the top left corner, out of the way of
 # the pixels looked at.

@@ -43,7 +43,7 @@ size_of() {
 
 # A 960 x 640 JPEG cut from a real photograph, written at quality 90.
 make_photo() {
-    convert "$TESTDATA/photos/storm.jpg" -resize 960x640 ppm:- | cjpeg -quality 90 >"$1"
+    convert "$STORM_PHOTO" -resize 960x640 ppm:- | cjpeg -quality 90 >"$1"
 }
 
 # Area > full-screen size > the preset with that access key (1 = 640*480 ... 5 = 1280*1024).

@@ -70,3 +70,15 @@ tiled_now() {
 check_tiled() {
     poll 10 tiled_now "$@" || fail "not tiled: the bottom row reads $SEEN"
 }
+
+# sway refuses to run as root: there it runs as nobody (the command prefix
+# as_sway_user), which must then reach its runtime folder, its
+# configuration and the pictures.
+sway_user() {
+    as_sway_user=()
+    if [ "$(id -u)" -eq 0 ]; then
+        as_sway_user=(setpriv --reuid=nobody --regid=nogroup --clear-groups --)
+        chown nobody "$XDG_RUNTIME_DIR"
+        chmod 755 "$WORK"
+    fi
+}

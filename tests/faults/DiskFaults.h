@@ -94,8 +94,8 @@ public:
     }
     ~LockedFile()
     {
-        if (immutable_)
-            std::system(("chattr -i '" + file_.string() + "'").c_str());
+        if (immutable_ && std::system(("chattr -i '" + file_.string() + "'").c_str()) != 0)
+            ADD_FAILURE() << "could not make " << file_ << " writable again";
     }
     LockedFile(const LockedFile&) = delete;
     LockedFile& operator=(const LockedFile&) = delete;

@@ -114,9 +114,9 @@ protected:
             return confirmed;
         };
         // No window manager under Xvfb: the window is shown, not activated.
-        form = std::make_unique<TMainForm>(std::move(outside));
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+        mainWindow = std::make_unique<MainWindow>(std::move(outside));
+        mainWindow->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(mainWindow.get()));
     }
 
     void TearDown() override
@@ -167,14 +167,14 @@ protected:
     void expectStillWorking()
     {
         fake.errors.clear();
-        const int before = form->MDIChildCount();
+        const int before = mainWindow->documentCount();
         offer("image/png", madepng::flat(5, 3));
-        run(&TMainForm::PasteItemClick);
+        run(Command::Paste);
         stopOffering();
         EXPECT_TRUE(fake.errors.empty());
-        EXPECT_EQ(form->MDIChildCount(), before + 1);
-        ASSERT_NE(form->ActiveMDIChild(), nullptr);
-        EXPECT_EQ(form->ActiveMDIChild()->Picture().width(), 5);
+        EXPECT_EQ(mainWindow->documentCount(), before + 1);
+        ASSERT_NE(mainWindow->activeDocument(), nullptr);
+        EXPECT_EQ(mainWindow->activeDocument()->picture().width(), 5);
     }
 
     fs::path folder;
@@ -202,17 +202,17 @@ TEST_F(FaultCases, HostileClipboardsAreRefusedInTheProgramsWords)
         SCOPED_TRACE(c.name);
         offer(c.type, c.bytes);
         fake.errors.clear();
-        const int before = form->MDIChildCount();
-        run(&TMainForm::PasteItemClick);
+        const int before = mainWindow->documentCount();
+        run(Command::Paste);
         if (c.message) {
             EXPECT_EQ(fake.errors, std::vector<QString>{*c.message});
         } else {
             EXPECT_TRUE(fake.errors.empty());
-            EXPECT_EQ(form->MDIChildCount(), before);
+            EXPECT_EQ(mainWindow->documentCount(), before);
         }
         // Whatever window Paste opened holds no picture from the offer.
-        if (TMDIChild* doc = form->ActiveMDIChild(); doc && form->MDIChildCount() > before) {
-            EXPECT_TRUE(doc->Picture().empty());
+        if (DocumentWindow* doc = mainWindow->activeDocument(); doc && mainWindow->documentCount() > before) {
+            EXPECT_TRUE(doc->picture().empty());
         }
         stopOffering();
         expectStillWorking();
@@ -230,13 +230,13 @@ TEST_F(FaultCases, ALargePictureAnotherProgramOffersPastesInLittleMoreMemoryThan
     fake.errors.clear();
     {
         AddressSpaceLimit limit(pictureBytes / 10 * 11 + (size_t(16) << 20) + readingThread);
-        run(&TMainForm::PasteItemClick);
+        run(Command::Paste);
     }
     stopOffering();
     ASSERT_EQ(fake.errors, std::vector<QString>{});
-    TMDIChild* doc = form->ActiveMDIChild();
+    DocumentWindow* doc = mainWindow->activeDocument();
     ASSERT_NE(doc, nullptr);
-    const picture::Bitmap& pasted = doc->Picture();
+    const picture::Bitmap& pasted = doc->picture();
     ASSERT_EQ(QSize(pasted.width(), pasted.height()), QSize(side, side));
     // Red, green, blue and alpha of each pixel are (x + y) times 1, 2, 3 and 4.
     for (auto [x, y] : {std::pair{0, 0}, std::pair{1234, 567}, std::pair{side - 1, side - 1}}) {
@@ -261,7 +261,7 @@ TEST_F(FaultCases, AnOwnerThatStopsAnsweringIsGivenUpWhileTheWindowGoesOn)
         offer("image/png", madepng::flat(300, 200));
         ASSERT_EQ(kill(pid_t(xclip.processId()), SIGSTOP), 0);
         fake.errors.clear();
-        const int before = form->MDIChildCount();
+        const int before = mainWindow->documentCount();
 
         QElapsedTimer waited, sinceTick;
         qint64 longestGap = 0, escPressedAt = -1;
@@ -269,16 +269,16 @@ TEST_F(FaultCases, AnOwnerThatStopsAnsweringIsGivenUpWhileTheWindowGoesOn)
         QTimer tick;
         QObject::connect(&tick, &QTimer::timeout, [&] {
             longestGap = std::max(longestGap, sinceTick.restart());
-            readoutShown = readoutShown || form->StatusBar->currentMessage() == readout;
+            readoutShown = readoutShown || mainWindow->statusBar()->currentMessage() == readout;
             if (pressEsc && escPressedAt < 0 && waited.elapsed() > 500) {
-                QTest::keyClick(form.get(), Qt::Key_Escape);
+                QTest::keyClick(mainWindow.get(), Qt::Key_Escape);
                 escPressedAt = waited.elapsed();
             }
         });
         waited.start();
         sinceTick.start();
         tick.start(50);
-        run(&TMainForm::PasteItemClick);
+        run(Command::Paste);
         tick.stop();
         longestGap = std::max(longestGap, sinceTick.elapsed());
         const qint64 elapsed = waited.elapsed();
@@ -286,11 +286,11 @@ TEST_F(FaultCases, AnOwnerThatStopsAnsweringIsGivenUpWhileTheWindowGoesOn)
         stopOffering();
 
         EXPECT_EQ(fake.errors, std::vector<QString>{unsupportedClipboard});
-        ASSERT_EQ(form->MDIChildCount(), before + 1);
-        EXPECT_TRUE(form->ActiveMDIChild()->Picture().empty());
+        ASSERT_EQ(mainWindow->documentCount(), before + 1);
+        EXPECT_TRUE(mainWindow->activeDocument()->picture().empty());
         EXPECT_LT(longestGap, 1000) << "the window stopped drawing";
         EXPECT_TRUE(readoutShown);
-        EXPECT_NE(form->StatusBar->currentMessage(), readout);
+        EXPECT_NE(mainWindow->statusBar()->currentMessage(), readout);
         if (pressEsc) {
             ASSERT_GE(escPressedAt, 0);
             EXPECT_LT(elapsed - escPressedAt, 1500) << "Esc did not end the wait";
@@ -310,7 +310,6 @@ TEST_F(FaultCases, DiskFaultsKeepTheOldFileAndLeaveNoTemporaryFile)
     writeBytes(folder / "locked" / "old.bmp", old);
     diskfaults::LockedFile locked(folder / "locked" / "old.bmp");
 
-    enum class Command { Save, SaveAs };
     struct Case {
         const char* name;
         Command command;
@@ -338,22 +337,22 @@ TEST_F(FaultCases, DiskFaultsKeepTheOldFileAndLeaveNoTemporaryFile)
         fs::create_directories(where);
         const bool existed = fs::exists(c.target);
         const auto before = namesIn(where);
-        TMDIChild* doc = showPicture(patterned(300, 200), c.command == Command::Save ? path(c.target)
-                                                                                     : QStringLiteral("New Image"));
+        const bool save = c.command == Command::Save;
+        DocumentWindow* doc = showPicture(patterned(300, 200), save ? std::optional(path(c.target)) : std::nullopt);
         fake.errors.clear();
         vanishOnConfirm.reset();
-        if (c.vanishes && c.command == Command::Save)
+        if (c.vanishes && save)
             fs::remove_all(where);
-        if (c.vanishes && c.command == Command::SaveAs)
+        if (c.vanishes && !save)
             vanishOnConfirm = where;
-        if (c.command == Command::SaveAs)
+        if (!save)
             fake.dialogAnswers = {path(c.target)};
         {
             // Without the right to mount, a file-size limit stops the write as a full disk would.
             std::optional<FileSizeLimit> limit;
             if (where == fullFolder && !full.mounted())
                 limit.emplace(4096);
-            run(c.command == Command::Save ? &TMainForm::FileSaveItemClick : &TMainForm::FileSaveAsItemClick);
+            run(c.command);
         }
         EXPECT_EQ(fake.errors, std::vector<QString>{c.message});
         if (c.vanishes) {
@@ -364,7 +363,7 @@ TEST_F(FaultCases, DiskFaultsKeepTheOldFileAndLeaveNoTemporaryFile)
             }
             EXPECT_EQ(namesIn(where), before);
         }
-        EXPECT_EQ(doc->windowTitle(), c.command == Command::Save ? path(c.target) : QStringLiteral("New Image"));
+        EXPECT_EQ(doc->windowTitle(), save ? path(c.target) : QStringLiteral("New Image"));
         doc->close();
         settle();
     }
@@ -389,7 +388,7 @@ TEST_F(FaultCases, ShortMemoryGivesTheMemoryMessageAndTheProgramGoesOn)
     fake.dialogAnswers = {path(file)};
     {
         AddressSpaceLimit limit(size_t(256) << 20);
-        run(&TMainForm::FileOpenItemClick);
+        run(Command::Open);
     }
     EXPECT_EQ(fake.errors, std::vector<QString>{outOfMemory});
     expectStillWorking();

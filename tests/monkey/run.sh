@@ -22,6 +22,15 @@ if [ -z "${DISPLAY:-}" ]; then
     exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$seconds" "$seed" "$app"
 fi
 TESTDATA=${PICTRIM_TESTDATA:-$here/../../../shared/testdata}
+# The user opens the BMP Suite's and libjpeg's test files; without them the
+# run is skipped (exit status 77), as a replay of a seed needs the same files.
+for part in bmpsuite jpeg; do
+    if [ ! -d "$TESTDATA/$part" ]; then
+        echo "SKIP: needs the BMP Suite and libjpeg's test pictures:" \
+            "set PICTRIM_TESTDATA to the test-data folder holding bmpsuite/ and jpeg/ (not in $TESTDATA)"
+        exit 77
+    fi
+done
 
 WORK=$(mktemp -d)
 export XDG_RUNTIME_DIR=$WORK/runtime

@@ -93,6 +93,22 @@ inline picture::Bitmap makePicture(const Layout& layout, int32_t width, int32_t 
     return b;
 }
 
+// A 24-bit picture whose every pixel tells its place (blue x, green y, each
+// modulo 256; red from the 256-pixel blocks, never 0), so that a misplaced
+// or black pixel shows.
+inline picture::Bitmap placeColoured(int32_t width, int32_t height)
+{
+    picture::Bitmap b(width, height, 24);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) {
+            uint8_t* p = b.row(y) + 3 * x;
+            p[0] = uint8_t(x);
+            p[1] = uint8_t(y);
+            p[2] = uint8_t(1 + (x >> 8) * 16 + (y >> 8));
+        }
+    return b;
+}
+
 inline std::vector<uint8_t> bytesOf(const picture::Bitmap& b)
 {
     return {b.storedRows(), b.storedRows() + b.pixelBytes()};

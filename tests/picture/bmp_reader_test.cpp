@@ -99,6 +99,7 @@ std::string testNameOf(const ::testing::TestParamInfo<SuiteFile>& info)
 
 TEST(BmpSuite, ListsEveryFileOfTheSuite)
 {
+    SKIP_WITHOUT_TEST_DATA("bmpsuite");
     EXPECT_EQ(suiteFiles("g").size(), 27u);
     EXPECT_EQ(suiteFiles("q").size(), 43u);
     EXPECT_EQ(suiteFiles("b").size(), 20u);
@@ -112,6 +113,8 @@ TEST_P(GoodSuiteFile, DecodesToItsReferencePicture)
 }
 
 INSTANTIATE_TEST_SUITE_P(BmpSuite, GoodSuiteFile, ::testing::ValuesIn(suiteFiles("g")), testNameOf);
+// Without the suite there are no files to test: ListsEveryFileOfTheSuite says so.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(GoodSuiteFile);
 
 // What a questionable or bad file gives here.
 struct Outcome {
@@ -229,6 +232,7 @@ TEST_P(ListedSuiteFile, GivesItsListedOutcome)
 
 INSTANTIATE_TEST_SUITE_P(Questionable, ListedSuiteFile, ::testing::ValuesIn(suiteFiles("q")), testNameOf);
 INSTANTIATE_TEST_SUITE_P(Bad, ListedSuiteFile, ::testing::ValuesIn(suiteFiles("b")), testNameOf);
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(ListedSuiteFile);
 
 // --- what a picture keeps of its file -----------------------------------------
 
@@ -245,6 +249,7 @@ std::vector<uint8_t> suiteBytes(const std::string& name)
 
 TEST(BmpReader, KeepsWhatTheWriterNeeds)
 {
+    SKIP_WITHOUT_TEST_DATA("bmpsuite");
     auto nonsquare = suiteBytes("g/pal8nonsquare");
     Bitmap picture = readBmp(nonsquare);
     EXPECT_EQ(picture.xPelsPerMeter, int32_t(le32(nonsquare, 38)));
@@ -293,6 +298,7 @@ class CutOffFile : public ::testing::TestWithParam<CutCase> {};
 // loads with the bytes present and zero after them.
 TEST_P(CutOffFile, IsAReadErrorBeforeThePixelsAndZeroAfterTheCut)
 {
+    SKIP_WITHOUT_TEST_DATA("bmpsuite");
     auto bytes = suiteBytes(GetParam().file);
     size_t pixelsStart = GetParam().headersAndTable;
     Bitmap whole = readBmp(bytes);
@@ -320,11 +326,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CutCase{"g/pal8v5", 14 + 124 + 252 * 4},            // masks inside the header
                       CutCase{"q/pal8os2v2-16", 14 + 16 + 256 * 4},       // shortest OS/2 2.x header
                       CutCase{"q/rgba32abf", 14 + 40 + 16}),              // four masks
-    [](const auto& info) { return testNameOf({SuiteFile{info.param.file, {}}, info.index}); });
+    [](const auto& cut) { return testNameOf({SuiteFile{cut.param.file, {}}, cut.index}); });
 
 // Cut anywhere in its codes, a run-length file shows what it had up to the cut, black beyond.
 TEST(BmpReader, RunLengthFilesCutOffShowWhatWasThere)
 {
+    SKIP_WITHOUT_TEST_DATA("bmpsuite");
     for (const char* name : {"g/pal8rle", "g/pal4rle"}) {
         auto bytes = suiteBytes(name);
         size_t pixelsStart = le32(bytes, 10);
@@ -348,6 +355,7 @@ TEST(BmpReader, RunLengthFilesCutOffShowWhatWasThere)
 // there; every other pixel is colour index 0.
 TEST(BmpReader, TheSuitesShortFileShowsItsRowsPresentAndIndexZeroElsewhere)
 {
+    SKIP_WITHOUT_TEST_DATA("bmpsuite");
     Bitmap picture = loadBmpFile(testDataPath("bmpsuite/b/shortfile.bmp"));
     RgbaImage expected = testsupport::readWithImageMagick(testDataPath("bmpsuite/ref/pal1.png"));
     auto shortBytes = suiteBytes("b/shortfile");

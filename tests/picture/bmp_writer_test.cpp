@@ -264,7 +264,8 @@ TEST(BmpWriter, TheColourTableCoversEveryIndexThePixelsUse)
                                              testsupport::readWithImageMagick(file, "bmp")));
     }
 
-    Bitmap suite = readBmp(readFile(PICTRIM_TESTDATA "/bmpsuite/b/pal8badindex.bmp"));
+    SKIP_WITHOUT_TEST_DATA("bmpsuite");
+    Bitmap suite = readBmp(readFile(testsupport::testDataPath("bmpsuite/b/pal8badindex.bmp")));
     EXPECT_TRUE(testsupport::sameColours(testsupport::coloursOf(suite),
                                          testsupport::readWithImageMagick(encodeBmp(suite), "bmp")));
 }

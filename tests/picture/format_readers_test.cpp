@@ -497,6 +497,7 @@ RgbaImage autoOriented(const std::string& path)
 
 TEST(Orientation, JpegTurnedAsImageMagickAutoOrients)
 {
+    SKIP_WITHOUT_TEST_DATA("jpeg");
     oracle::TempFolder folder;
     for (const char* source : {"jpeg/testorig.jpg", "jpeg/testimgcrop.jpg"}) {
         std::vector<uint8_t> jpeg = readBytes(oracle::testFile(source));
@@ -511,6 +512,7 @@ TEST(Orientation, JpegTurnedAsImageMagickAutoOrients)
 
 TEST(Orientation, JpegWithAnOrientationOutsideOneToEightOpensAsStored)
 {
+    SKIP_WITHOUT_TEST_DATA("jpeg");
     std::vector<uint8_t> jpeg = readBytes(oracle::testFile("jpeg/testorig.jpg"));
     RgbaImage stored = coloursOf(picture::decodeJpeg(jpeg));
     for (uint16_t orientation : {0, 9, 255}) {

@@ -22,6 +22,7 @@ class DecodesLikeDjpeg : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(DecodesLikeDjpeg, ColourFilesToTheSameBgrPixels)
 {
+    SKIP_WITHOUT_TEST_DATA(GetParam());
     TempFolder folder;
     std::vector<uint8_t> jpeg = readBytes(testFile(GetParam()));
     picture::Bitmap decoded = picture::decodeJpeg(jpeg);
@@ -48,6 +49,7 @@ class GrayLikeDjpeg : public ::testing::TestWithParam<const char*> {};
 // djpeg pads its colour table to 256 entries with zeros.
 TEST_P(GrayLikeDjpeg, OneComponentFilesTo236DitheredLevels)
 {
+    SKIP_WITHOUT_TEST_DATA(GetParam());
     std::string path = testFile(GetParam());
     IndexedBmp expected = parseIndexedBmp(
         commandOutput("djpeg -bmp -colors 236 -dither fs -onepass " + shellQuoted(path) + " 2>/dev/null"));
@@ -67,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Files, GrayLikeDjpeg, ::testing::Values("jpeg/testimggr
 
 TEST(JpegDecoder, TruncatedFileDecodesAsDjpegDecodesIt)
 {
+    SKIP_WITHOUT_TEST_DATA("jpeg");
     TempFolder folder;
     for (double part : {0.3, 0.7}) {
         SCOPED_TRACE(part);
@@ -152,6 +155,7 @@ std::vector<uint8_t> cutAt(const char* file, double part, size_t lessBytes = 0)
 // the rest of the hole for the next marker.
 TEST(JpegDecoder, CutFileFollowedByAHoleOpensAsBeforeWithoutReadingTheHole)
 {
+    SKIP_WITHOUT_TEST_DATA("jpeg");
     TempFolder folder;
     const std::pair<const char*, std::vector<uint8_t>> cases[] = {
         {"progressive, its end marker cut", cutAt("jpeg/testimgp.jpg", 1, 2)},
@@ -189,6 +193,7 @@ TEST(JpegDecoder, CutFileFollowedByAHoleOpensAsBeforeWithoutReadingTheHole)
 // longest such stretch between two scans does not end the data.
 TEST(JpegDecoder, LongestSegmentBetweenScansIsReadOn)
 {
+    SKIP_WITHOUT_TEST_DATA("jpeg");
     std::vector<uint8_t> jpeg = readBytes(testFile("jpeg/testimgp.jpg"));
     const std::vector<uint8_t> afterFirstScan(jpeg.begin() + ptrdiff_t(markerAt(jpeg, 0xDA)) + 2, jpeg.end());
     const size_t secondScan = size_t(jpeg.size() - afterFirstScan.size()) + markerAt(afterFirstScan, 0xDA);
@@ -242,6 +247,7 @@ std::vector<uint8_t> fourComponentJpeg(J_COLOR_SPACE space)
 
 TEST(JpegDecoder, RefusalsTellAnUnreadableHeaderFromALaterFailure)
 {
+    SKIP_WITHOUT_TEST_DATA("jpeg");
     std::string text = "this is not a JPEG file";
     std::vector<Refusal> refusals = {
         {"text", {text.begin(), text.end()}, ErrorKind::JpegHeader, JERR_NO_SOI},
@@ -327,6 +333,7 @@ TEST(JpegDecoder, FileWithAbsurdlyManyScansIsRefused)
 // sample, twice the gray picture itself, past what libjpeg may use.
 TEST(JpegDecoder, MultiScanFileNeedingTooMuchMemoryIsRefusedBeforeDecoding)
 {
+    SKIP_WITHOUT_TEST_DATA("jpeg");
     TempFolder folder;
     std::vector<uint8_t> large = withSize(cjpeg("-grayscale -progressive"), 0xC2, 65500, 16000);
     expectRefused({"coefficients of 65500 x 16000", large, ErrorKind::Jpeg, JERR_NO_BACKING_STORE});
@@ -334,6 +341,7 @@ TEST(JpegDecoder, MultiScanFileNeedingTooMuchMemoryIsRefusedBeforeDecoding)
 
 TEST(JpegDecoder, PictureBeyondTheSizeBoundIsRefusedAsInvalid)
 {
+    SKIP_WITHOUT_TEST_DATA("jpeg");
     std::vector<uint8_t> large = withSize(readBytes(testFile("jpeg/testorig.jpg")), 0xC0, 65000, 65000);
     try {
         picture::decodeJpeg(large);

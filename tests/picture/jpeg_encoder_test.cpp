@@ -33,6 +33,7 @@ Bitmap topDownCopy(const Bitmap& picture)
 
 TEST(JpegEncoder, WritesWhatCjpegWritesForTheSamePixels)
 {
+    SKIP_WITHOUT_TEST_DATA("jpeg");
     TempFolder folder;
     Bitmap odd = picture::loadJpegFile(testFile("jpeg/testorig.jpg"));  // 227 pixels wide: padded rows
     Bitmap photo = picture::loadJpegFile(testFile("photos/storm.jpg"));
@@ -54,6 +55,7 @@ TEST(JpegEncoder, WritesWhatCjpegWritesForTheSamePixels)
 
 TEST(JpegEncoder, SaveWritesTheEncodedFile)
 {
+    SKIP_WITHOUT_TEST_DATA("jpeg");
     TempFolder folder;
     Bitmap picture = picture::loadJpegFile(testFile("jpeg/testimgp.jpg"));
     std::string path = (folder / "saved.jpg").string();

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "PictureDistance.h"
 #include "jpeg_oracle.h"
 #include "picture/PictureFiles.h"
+#include "picture/PictureFormats.h"
 
 namespace fs = std::filesystem;
 using oracle::commandOutput;
@@ -53,6 +55,17 @@ protected:
         fs::remove(out);
         fs::remove(err);
         return result;
+    }
+
+    // The usage's words, each run of spaces and line ends made one space, so
+    // that what it says is found wherever its lines are broken.
+    std::string usageWords()
+    {
+        std::istringstream usage(run("--help").out);
+        std::string words;
+        for (std::string word; usage >> word;)
+            words += " " + word;
+        return words;
     }
 
     // The pixels of any picture file as ImageMagick reads them, as a binary PPM.
@@ -137,6 +150,7 @@ TEST_F(PictrimCut, SizeAndFitResampleTheCutAsImageMagicksLanczosDoes)
 // A palette picture resampled gets colours its table lacks: the copy is 24-bit.
 TEST_F(PictrimCut, AResampledBmpIsTwentyFourBit)
 {
+    SKIP_WITHOUT_TEST_DATA("bmpsuite");
     fs::path output = folder / "out.bmp";
     ASSERT_EQ(run("--size 300x100 " + shellQuoted(testFile("bmpsuite/g/pal8.bmp")) + " " + shellQuoted(output)).status,
               0);
@@ -148,6 +162,7 @@ TEST_F(PictrimCut, AResampledBmpIsTwentyFourBit)
 
 TEST_F(PictrimCut, TheWholePictureWithoutAFrame)
 {
+    SKIP_WITHOUT_TEST_DATA("jpeg");
     std::string jpeg = testFile("jpeg/testorig.jpg");
     fs::path input = folder / "Photo.JPEG";  // the extension in any case
     fs::create_symlink(jpeg, input);
@@ -168,6 +183,7 @@ TEST_F(PictrimCut, AJpegOutputIsWhatCjpegMakesOfTheRegion)
 
 TEST_F(PictrimCut, ABmpKeepsItsPixelFormatAndAFrameLargerThanThePictureIsWhiteAround)
 {
+    SKIP_WITHOUT_TEST_DATA("bmpsuite");
     std::string pal8 = testFile("bmpsuite/g/pal8.bmp");  // 127 x 64, 8 bits
     fs::path inside = folder / "inside.bmp";
     ASSERT_EQ(run("--area 100x50 " + shellQuoted(pal8) + " " + shellQuoted(inside)).status, 0);
@@ -184,6 +200,7 @@ TEST_F(PictrimCut, ABmpKeepsItsPixelFormatAndAFrameLargerThanThePictureIsWhiteAr
 // A failure with a file names the file, unless the program's words do.
 TEST_F(PictrimCut, FailuresSayWhyExitWithOneAndWriteNothing)
 {
+    SKIP_WITHOUT_TEST_DATA("bmpsuite");
     fs::path text = folder / "notes.jpg";
     oracle::writeBytes(text, std::vector<uint8_t>{'h', 'e', 'l', 'l', 'o', '\n'});
     fs::path empty = folder / "empty.jpeg";
@@ -261,6 +278,7 @@ TEST_F(PictrimCut, FailuresSayWhyExitWithOneAndWriteNothing)
 // usage says so.
 TEST_F(PictrimCut, OutputNamesAreTakenAsTheUsageSays)
 {
+    SKIP_WITHOUT_TEST_DATA("jpeg");
     const std::string input = testFile("jpeg/testorig.jpg");
     for (const char* name : {"wall.webp", "wall.tif", "wall.TIFF", "wall.gif", "wall.heic", "wall.heif", "wall.jxl"}) {
         SCOPED_TRACE(name);
@@ -278,10 +296,42 @@ TEST_F(PictrimCut, OutputNamesAreTakenAsTheUsageSays)
         ASSERT_EQ(run(shellQuoted(input) + " " + shellQuoted(output)).status, 0);
         EXPECT_TRUE(readBytes(output) == cjpegOfInput);
     }
-    const std::string usage = run("--help").out;
+    const std::string usage = usageWords();
     for (const char* stated : {".jpg, .jpeg, .jpe and .jfif as JPEG", "one without an extension too", "refused (no writer)",
                                "with any extension or none, is"})
         EXPECT_NE(usage.find(stated), std::string::npos) << stated;
+}
+
+// Every output name the usage calls refused is refused, and every name of a
+// format without a writer is among them.
+TEST_F(PictrimCut, TheUsageNamesEveryOutputItRefuses)
+{
+    const fs::path input = folder / "in.bmp";
+    commandOutput("convert -size 4x3 xc:red BMP3:" + shellQuoted(input));
+    ASSERT_TRUE(fs::exists(input));
+    // The clause before "are refused" in what the usage says of OUTPUT.
+    const std::string usage = usageWords();
+    const size_t output = usage.find(" OUTPUT ");
+    const size_t areRefused = usage.find(" are refused", output);
+    ASSERT_NE(areRefused, std::string::npos);
+    const size_t clauseStart = usage.rfind(';', areRefused) + 1;
+    std::istringstream clause(usage.substr(clauseStart, areRefused - clauseStart));
+    std::vector<std::string> told;
+    for (std::string word; clause >> word;)
+        if (word != "and")
+            told.push_back(word.substr(0, word.find(',')));
+
+    std::vector<std::string> withoutWriter;
+    for (const picture::PictureFormat& format : picture::pictureFormats())
+        if (!format.write)
+            for (std::string_view extension : picture::extensionsIn(format.extensions))
+                withoutWriter.emplace_back(extension);
+    EXPECT_EQ(told, withoutWriter);
+    for (const std::string& extension : told) {
+        const fs::path refused = folder / ("wall" + extension);
+        EXPECT_EQ(run(shellQuoted(input) + " " + shellQuoted(refused)).status, 1) << extension;
+        EXPECT_FALSE(fs::exists(refused)) << extension;
+    }
 }
 
 // The same name rules as the windows: the input's name chooses its reader,

@@ -36,6 +36,8 @@ TEST(PictureFiles, AFifoWithAPictureNameIsRefusedWithoutBlocking)
 // the disk: reading the whole file would never end or never fit.
 TEST(PictureFiles, AFileFarLargerThanItsPictureOpensAsThePictureAlone)
 {
+    SKIP_WITHOUT_TEST_DATA("bmpsuite");
+    SKIP_WITHOUT_TEST_DATA("jpeg");
     oracle::TempFolder folder;
     for (const char* name : {"bmpsuite/g/rgb24.bmp", "bmpsuite/g/pal8rle.bmp", "bmpsuite/g/pal4.bmp",
                              "jpeg/testorig.jpg", "jpeg/testimgp.jpg"}) {

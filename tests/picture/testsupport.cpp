@@ -15,11 +15,6 @@ namespace fs = std::filesystem;
 
 namespace testsupport {
 
-std::string testDataPath(const std::string& relative)
-{
-    return std::string(PICTRIM_TESTDATA) + "/" + relative;
-}
-
 TemporaryFolder::TemporaryFolder()
 {
     std::string pattern = (fs::temp_directory_path() / "pictrim-test-XXXXXX").string();

@@ -13,13 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "TestData.h"
 #include "picture/Bitmap.h"
 #include "picture/Error.h"
 
 namespace testsupport {
-
-// A path inside the shared test-data folder.
-std::string testDataPath(const std::string& relative);
 
 // A folder of its own under the temporary folder, removed with everything in it.
 class TemporaryFolder {

@@ -6,9 +6,10 @@
 #include <QScreen>
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <ostream>
 
-#include "MainFormFixture.h"
+#include "MainWindowFixture.h"
 #include "picture/Bitmap.h"
 #include "picture/Rect.h"
 
@@ -38,13 +39,13 @@ inline picture::Bitmap patterned(int32_t width, int32_t height, bool topDown = f
     return bitmap;
 }
 
-// A document window as opening a file leaves it: the picture in, the client
-// area at the picture's size, Zoom 100 and the zoom indicator for 100.
-inline TMDIChild* documentWith(TMainForm& form, const QString& name, picture::Bitmap bitmap)
+// A document window as opening the file (or, with none, pasting) leaves it:
+// the picture in, the client area at the picture's size, zoom 100 and the
+// zoom indicator for 100.
+inline DocumentWindow* documentWith(MainWindow& mainWindow, std::optional<QString> file, picture::Bitmap bitmap)
 {
-    form.NewChild(name);
-    TMDIChild* doc = form.ActiveMDIChild();
-    form.showNewPicture(*doc, std::move(bitmap));
+    DocumentWindow* doc = mainWindow.addDocument(std::move(file));
+    mainWindow.showNewPicture(*doc, std::move(bitmap));
     return doc;
 }
 

@@ -8,9 +8,11 @@
 #include <deque>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "FakeDesktopSettings.h"
+#include "picture/Error.h"
 #include "platform/Outside.h"
 
 // Hands the test's settings to one command, which frees what it is given.
@@ -40,6 +42,10 @@ struct FakeOutside {
     // The desktop settings the wallpaper commands get, unless openDesktopSettings is set.
     FakeDesktopSettings desktop;
     std::function<std::unique_ptr<platform::DesktopSettings>()> openDesktopSettings;
+    // The wallpapers set across the monitors, as "span PATH" and "monitor N
+    // PATH"; while monitorsRefuse, each throws the setting error instead.
+    std::vector<std::string> monitorWallpapers;
+    bool monitorsRefuse = false;
 
     platform::Outside outside()
     {
@@ -78,6 +84,20 @@ struct FakeOutside {
                         return openDesktopSettings();
                     return std::make_unique<BorrowedDesktopSettings>(desktop);
                 },
+            .spanWallpaper = [this](const std::string& path) { setOnMonitors("span " + path); },
+            .monitorWallpaper =
+                [this](const std::string& path, size_t monitor) {
+                    setOnMonitors("monitor " + std::to_string(monitor) + " " + path);
+                },
         };
+    }
+
+private:
+    void setOnMonitors(const std::string& call)
+    {
+        if (monitorsRefuse)
+            throw picture::Error(picture::ErrorKind::Unsupported,
+                                 std::string(picture::messages::wallpaperSettingFailed));
+        monitorWallpapers.push_back(call);
     }
 };

@@ -7,17 +7,18 @@
 #include <QMimeData>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <vector>
 
-#include "MainFormFixture.h"
+#include "MainWindowFixture.h"
 #include "picture/Bitmap.h"
 #include "picture/Rect.h"
 
-class TransferFixture : public MainFormFixture {
+class TransferFixture : public MainWindowFixture {
 public:
     void SetUp() override
     {
-        MainFormFixture::SetUp();
+        MainWindowFixture::SetUp();
         QGuiApplication::clipboard()->clear();
     }
 
@@ -41,28 +42,26 @@ public:
         return picture;
     }
 
-    // A document showing the picture at 100 %, as opening a file leaves it.
-    TMDIChild* showPicture(picture::Bitmap picture, const QString& name = QStringLiteral("/pictures/test.bmp"))
+    // A document showing the picture at 100 %, as opening the file leaves it
+    // (or, with no file, as pasting does).
+    DocumentWindow* showPicture(picture::Bitmap picture,
+                                std::optional<QString> file = QStringLiteral("/pictures/test.bmp"))
     {
-        form->NewChild(name);
-        TMDIChild* doc = form->ActiveMDIChild();
-        form->showNewPicture(*doc, std::move(picture));
+        DocumentWindow* doc = mainWindow->addDocument(std::move(file));
+        mainWindow->showNewPicture(*doc, std::move(picture));
         return doc;
     }
 
-    // Runs a command as its menu item and toolbar button do: an error it
-    // raises goes to the (fake) error box.
-    void run(void (TMainForm::*command)())
-    {
-        form->runGuarded([&] { (form.get()->*command)(); });
-    }
+    // Runs a command as its menu item and toolbar button do, whatever their
+    // state: an error it raises goes to the (fake) error box.
+    void run(Command command) { mainWindow->runCommand(command); }
 
     // Places the frame and draws it, as a preset of its size and a drag do.
-    static void placeFrame(TMDIChild* doc, const picture::FrameRect& selection)
+    static void placeFrame(DocumentWindow* doc, const picture::FrameRect& selection)
     {
         const picture::Area size = picture::enclosedArea(selection);
-        doc->SetPresetArea(size.width(), size.height());
-        doc->MoveFrame(selection);
+        doc->placePresetFrame(size.width(), size.height());
+        doc->moveFrame(selection);
     }
 
     // Every pixel byte of the picture, row padding left out.

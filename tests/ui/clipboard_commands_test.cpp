@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "../picture/TestData.h"
 #include "TransferFixture.h"
 #include "picture/BmpReader.h"
 #include "picture/Zoom.h"
@@ -56,20 +57,20 @@ TEST_F(ClipboardCommands, CopyWithAFrameGivesExactlyTheFramedPixelsAndShowsTheFr
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.width);
-        TMDIChild* doc = showPicture(patterned(c.pictureWidth, c.pictureHeight));
+        DocumentWindow* doc = showPicture(patterned(c.pictureWidth, c.pictureHeight));
         placeFrame(doc, c.frame);
-        const std::vector<uint8_t> shown = pixelBytes(doc->Picture());
+        const std::vector<uint8_t> shown = pixelBytes(doc->picture());
         putTextOnClipboard(QStringLiteral("earlier text"));
 
-        run(&TMainForm::CopyItemClick);
+        run(Command::Copy);
 
         QImage copied = clipboardImage();
         ASSERT_EQ(copied.size(), QSize(c.width, c.height));
-        EXPECT_EQ(firstDifference(copied, framedPattern(doc->Picture(), c.frame)), "");
+        EXPECT_EQ(firstDifference(copied, framedPattern(doc->picture(), c.frame)), "");
         EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasText()) << "the clipboard was not emptied";
-        EXPECT_EQ(pixelBytes(doc->Picture()), shown) << "the frame is not shown again as it was";
-        EXPECT_TRUE(doc->Frame().HasSelection);
-        EXPECT_EQ(doc->Frame().Selection, c.frame);
+        EXPECT_EQ(pixelBytes(doc->picture()), shown) << "the frame is not shown again as it was";
+        EXPECT_TRUE(doc->frame().HasSelection);
+        EXPECT_EQ(doc->frame().Selection, c.frame);
         EXPECT_TRUE(fake.errors.empty());
         doc->close();
         settle();
@@ -80,21 +81,21 @@ TEST_F(ClipboardCommands, CopyTakesPicturePixelsWhateverTheZoom)
 {
     for (int zoom : {100, 50, 25}) {
         SCOPED_TRACE(zoom);
-        TMDIChild* doc = showPicture(patterned(400, 300));
-        form->setZoom(*doc, zoom);
-        form->CopyItem->setEnabled(true);  // as it is with a document open
+        DocumentWindow* doc = showPicture(patterned(400, 300));
+        mainWindow->setZoom(*doc, zoom);
+        mainWindow->action(Command::Copy)->setEnabled(true);  // as it is with a document open
 
-        form->CopyBtn->click();
+        mainWindow->toolbarButton(Command::Copy)->click();
         QImage whole = clipboardImage();
         ASSERT_EQ(whole.size(), QSize(400, 300));
         EXPECT_EQ(firstDifference(whole, patternColour), "");
 
         const FrameRect frame{30, 40, 30 + 319, 40 + 239};
         placeFrame(doc, frame);
-        form->CopyBtn->click();
+        mainWindow->toolbarButton(Command::Copy)->click();
         QImage framed = clipboardImage();
         ASSERT_EQ(framed.size(), QSize(320, 240));
-        EXPECT_EQ(firstDifference(framed, framedPattern(doc->Picture(), frame)), "");
+        EXPECT_EQ(firstDifference(framed, framedPattern(doc->picture(), frame)), "");
         doc->close();
         settle();
     }
@@ -105,6 +106,7 @@ TEST_F(ClipboardCommands, CopyTakesPicturePixelsWhateverTheZoom)
 // Suite's reference pictures say what those are.
 TEST_F(ClipboardCommands, EveryPixelLayoutCopies)
 {
+    SKIP_WITHOUT_TEST_DATA("bmpsuite");
     struct Case {
         const char* file;
         const char* ref;
@@ -121,13 +123,14 @@ TEST_F(ClipboardCommands, EveryPixelLayoutCopies)
     const FrameRect frame{-5, 10, 99, 69};  // reaches past the left and bottom edges: white there
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        TMDIChild* doc = showPicture(picture::loadBmpFile(std::string(PICTRIM_TESTDATA) + "/bmpsuite/" + c.file));
+        DocumentWindow* doc =
+            showPicture(picture::loadBmpFile(testsupport::testDataPath(std::string("bmpsuite/") + c.file)));
         placeFrame(doc, frame);
-        const std::vector<uint8_t> shown = pixelBytes(doc->Picture());
-        const QImage ref(QString::fromStdString(std::string(PICTRIM_TESTDATA) + "/bmpsuite/ref/" + c.ref));
+        const std::vector<uint8_t> shown = pixelBytes(doc->picture());
+        const QImage ref(QString::fromStdString(testsupport::testDataPath(std::string("bmpsuite/ref/") + c.ref)));
         ASSERT_FALSE(ref.isNull());
 
-        run(&TMainForm::CopyItemClick);
+        run(Command::Copy);
         ASSERT_TRUE(fake.errors.empty()) << fake.errors.front().toStdString();
         QImage copied = clipboardImage();
         ASSERT_EQ(copied.size(), QSize(105, 60));
@@ -137,12 +140,12 @@ TEST_F(ClipboardCommands, EveryPixelLayoutCopies)
                 QRgb wanted = x < 5 || y + 10 >= ref.height() ? white : ref.pixel(x - 5, y + 10);
                 ASSERT_LE(channelDistance(seen, wanted), c.tolerance) << "at (" << x << ", " << y << ")";
             }
-        EXPECT_EQ(pixelBytes(doc->Picture()), shown);
+        EXPECT_EQ(pixelBytes(doc->picture()), shown);
 
-        run(&TMainForm::mS1Click);
+        run(Command::CopyStretchedTo5x4);
         ASSERT_TRUE(fake.errors.empty()) << fake.errors.front().toStdString();
         EXPECT_EQ(clipboardImage().size(), QSize(105, 64));
-        EXPECT_EQ(pixelBytes(doc->Picture()), shown);
+        EXPECT_EQ(pixelBytes(doc->picture()), shown);
         doc->close();
         settle();
     }
@@ -152,7 +155,6 @@ TEST_F(ClipboardCommands, ACopyThatCannotBeMadeShowsTheErrorAndDrawsTheFrameBack
 {
     const QString invalid = QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です.");
     const QString empty = QStringLiteral("画像がありません.");
-    using Command = void (TMainForm::*)();
     struct Case {
         const char* what;
         int pictureWidth, pictureHeight;
@@ -162,31 +164,31 @@ TEST_F(ClipboardCommands, ACopyThatCannotBeMadeShowsTheErrorAndDrawsTheFrameBack
     };
     const FrameRect tooWide{-40000, 10, 40000, 20};  // 80001 pixels wide: more than a picture may have
     const Case cases[] = {
-        {"too wide, copy", 300, 200, tooWide, &TMainForm::CopyItemClick, invalid},
-        {"too wide, to 5:4", 300, 200, tooWide, &TMainForm::mS1Click, invalid},
-        {"too wide, to 4:3", 300, 200, tooWide, &TMainForm::mS2Click, invalid},
+        {"too wide, copy", 300, 200, tooWide, Command::Copy, invalid},
+        {"too wide, to 5:4", 300, 200, tooWide, Command::CopyStretchedTo5x4, invalid},
+        {"too wide, to 4:3", 300, 200, tooWide, Command::CopyStretchedTo4x3, invalid},
         // One row shrunk to 4:3 leaves no row at all.
-        {"one-row frame, to 4:3", 300, 200, FrameRect{10, 20, 649, 20}, &TMainForm::mS2Click, empty},
-        {"one-row picture, to 4:3", 7, 1, std::nullopt, &TMainForm::mS2Click, empty},
+        {"one-row frame, to 4:3", 300, 200, FrameRect{10, 20, 649, 20}, Command::CopyStretchedTo4x3, empty},
+        {"one-row picture, to 4:3", 7, 1, std::nullopt, Command::CopyStretchedTo4x3, empty},
         // A frame with no pixels, whichever copy takes it.
-        {"no rows, copy", 300, 200, FrameRect{10, 20, 649, 19}, &TMainForm::CopyItemClick, empty},
-        {"no rows, to 5:4", 300, 200, FrameRect{10, 20, 649, 19}, &TMainForm::mS1Click, empty},
-        {"no columns, copy", 300, 200, FrameRect{10, 20, 9, 30}, &TMainForm::CopyItemClick, empty},
-        {"inside out, copy", 800, 600, FrameRect{888, -84, 799, -151}, &TMainForm::CopyItemClick, empty},
-        {"inside out, to 5:4", 800, 600, FrameRect{888, -84, 799, -151}, &TMainForm::mS1Click, empty},
-        {"inside out, to 4:3", 800, 600, FrameRect{888, -84, 799, -151}, &TMainForm::mS2Click, empty},
+        {"no rows, copy", 300, 200, FrameRect{10, 20, 649, 19}, Command::Copy, empty},
+        {"no rows, to 5:4", 300, 200, FrameRect{10, 20, 649, 19}, Command::CopyStretchedTo5x4, empty},
+        {"no columns, copy", 300, 200, FrameRect{10, 20, 9, 30}, Command::Copy, empty},
+        {"inside out, copy", 800, 600, FrameRect{888, -84, 799, -151}, Command::Copy, empty},
+        {"inside out, to 5:4", 800, 600, FrameRect{888, -84, 799, -151}, Command::CopyStretchedTo5x4, empty},
+        {"inside out, to 4:3", 800, 600, FrameRect{888, -84, 799, -151}, Command::CopyStretchedTo4x3, empty},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        TMDIChild* doc = showPicture(patterned(c.pictureWidth, c.pictureHeight));
+        DocumentWindow* doc = showPicture(patterned(c.pictureWidth, c.pictureHeight));
         if (c.frame)
             placeFrame(doc, *c.frame);
-        const std::vector<uint8_t> shown = pixelBytes(doc->Picture());
+        const std::vector<uint8_t> shown = pixelBytes(doc->picture());
         putTextOnClipboard(QStringLiteral("kept"));
         fake.errors.clear();
         run(c.command);
         EXPECT_EQ(fake.errors, std::vector<QString>{c.message});
-        EXPECT_EQ(pixelBytes(doc->Picture()), shown) << "the frame was not drawn back";
+        EXPECT_EQ(pixelBytes(doc->picture()), shown) << "the frame was not drawn back";
         EXPECT_EQ(clipboardText(), QStringLiteral("kept"));
         doc->close();
         settle();
@@ -195,51 +197,53 @@ TEST_F(ClipboardCommands, ACopyThatCannotBeMadeShowsTheErrorAndDrawsTheFrameBack
 
 TEST_F(ClipboardCommands, PasteOpensTheCopyAsANewImageAt100Percent)
 {
-    TMDIChild* source = showPicture(patterned(640, 480));
+    DocumentWindow* source = showPicture(patterned(640, 480));
     const FrameRect frame{100, 50, 419, 289};
     placeFrame(source, frame);
-    run(&TMainForm::CopyItemClick);
-    form->mWP->setEnabled(true);
-    form->mTile->setEnabled(true);
+    run(Command::Copy);
+    mainWindow->action(Command::WallpaperCentred)->setEnabled(true);
+    mainWindow->action(Command::WallpaperTiled)->setEnabled(true);
 
-    run(&TMainForm::PasteItemClick);
-    TMDIChild* pasted = form->ActiveMDIChild();
+    run(Command::Paste);
+    DocumentWindow* pasted = mainWindow->activeDocument();
     ASSERT_NE(pasted, source);
-    EXPECT_EQ(form->MDIChildCount(), 2);
+    EXPECT_EQ(mainWindow->documentCount(), 2);
     EXPECT_EQ(pasted->windowTitle(), QStringLiteral("New Image"));
-    EXPECT_EQ(pasted->Picture().bitsPerPixel(), 24);
-    EXPECT_TRUE(pasted->Picture().palette.empty());
-    ASSERT_EQ(QSize(pasted->Picture().width(), pasted->Picture().height()), QSize(320, 240));
-    EXPECT_EQ(firstDifference(platform::toClipboardImage(pasted->Picture()), framedPattern(source->Picture(), frame)), "");
+    EXPECT_FALSE(pasted->file());
+    EXPECT_EQ(pasted->picture().bitsPerPixel(), 24);
+    EXPECT_TRUE(pasted->picture().palette.empty());
+    ASSERT_EQ(QSize(pasted->picture().width(), pasted->picture().height()), QSize(320, 240));
+    EXPECT_EQ(firstDifference(platform::toClipboardImage(pasted->picture()), framedPattern(source->picture(), frame)),
+              "");
     EXPECT_EQ(pasted->clientSize(), QSize(320, 240));
-    EXPECT_EQ(pasted->Zoom(), 100);
-    EXPECT_FALSE(pasted->Frame().HasSelection);
-    EXPECT_EQ(form->StaticText1->text(), QStringLiteral("100%"));
-    EXPECT_FALSE(form->mWP->isEnabled());
-    EXPECT_FALSE(form->mTile->isEnabled());
-    EXPECT_FALSE(form->mLarge->isEnabled());
-    EXPECT_TRUE(form->mSmall->isEnabled());
+    EXPECT_EQ(pasted->zoom(), 100);
+    EXPECT_FALSE(pasted->frame().HasSelection);
+    EXPECT_EQ(mainWindow->zoomText()->text(), QStringLiteral("100%"));
+    EXPECT_FALSE(mainWindow->action(Command::WallpaperCentred)->isEnabled());
+    EXPECT_FALSE(mainWindow->action(Command::WallpaperTiled)->isEnabled());
+    EXPECT_FALSE(mainWindow->action(Command::Enlarge)->isEnabled());
+    EXPECT_TRUE(mainWindow->action(Command::Reduce)->isEnabled());
     EXPECT_EQ(clipboardImage().size(), QSize(320, 240)) << "Paste must leave the clipboard as it was";
 
-    form->PasteBtn->click();  // enabled at all times
-    EXPECT_EQ(form->MDIChildCount(), 3);
-    TMDIChild* second = form->ActiveMDIChild();
+    mainWindow->toolbarButton(Command::Paste)->click();  // enabled at all times
+    EXPECT_EQ(mainWindow->documentCount(), 3);
+    DocumentWindow* second = mainWindow->activeDocument();
     EXPECT_NE(second, pasted);
     EXPECT_EQ(second->windowTitle(), QStringLiteral("New Image"));
-    EXPECT_EQ(pixelBytes(second->Picture()), pixelBytes(pasted->Picture()));
+    EXPECT_EQ(pixelBytes(second->picture()), pixelBytes(pasted->picture()));
 }
 
 TEST_F(ClipboardCommands, APictureThatCannotBeTakenInLeavesTheNewWindowEmpty)
 {
     QGuiApplication::clipboard()->setImage(QImage(70000, 1, QImage::Format_RGB32));  // wider than a picture may be
-    run(&TMainForm::PasteItemClick);
+    run(Command::Paste);
     ASSERT_EQ(fake.errors, std::vector<QString>{QStringLiteral("ﾋﾞｯﾄﾏｯﾌﾟｲﾒｰｼﾞが不正です.")});
-    ASSERT_EQ(form->MDIChildCount(), 1);
-    TMDIChild* doc = form->ActiveMDIChild();
+    ASSERT_EQ(mainWindow->documentCount(), 1);
+    DocumentWindow* doc = mainWindow->activeDocument();
     EXPECT_EQ(doc->windowTitle(), QStringLiteral("New Image"));
-    EXPECT_TRUE(doc->Picture().empty());
-    EXPECT_EQ(doc->Zoom(), 0);
-    EXPECT_EQ(form->StaticText1->text(), QString());
+    EXPECT_TRUE(doc->picture().empty());
+    EXPECT_EQ(doc->zoom(), 0);
+    EXPECT_EQ(mainWindow->zoomText()->text(), QString());
 }
 
 // Picture data as another program offers it: bytes named by their MIME type.
@@ -283,12 +287,12 @@ TEST_F(ClipboardCommands, PictureDataThatCannotBeTakenInOpensAnEmptyWindowAndSay
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
         offerOnClipboard(QString::fromLatin1(c.type), c.bytes);
-        run(&TMainForm::PasteItemClick);
+        run(Command::Paste);
         EXPECT_EQ(fake.errors, std::vector<QString>{c.message});
-        ASSERT_EQ(form->MDIChildCount(), 1);
-        TMDIChild* doc = form->ActiveMDIChild();
+        ASSERT_EQ(mainWindow->documentCount(), 1);
+        DocumentWindow* doc = mainWindow->activeDocument();
         EXPECT_EQ(doc->windowTitle(), QStringLiteral("New Image"));
-        EXPECT_TRUE(doc->Picture().empty());
+        EXPECT_TRUE(doc->picture().empty());
         doc->close();
         settle();
         fake.errors.clear();
@@ -308,15 +312,15 @@ TEST_F(ClipboardCommands, ALargePictureFromAnotherProgramIsPasted)
     large = QImage();
     offerOnClipboard(QStringLiteral("image/png"), png);
 
-    run(&TMainForm::PasteItemClick);
+    run(Command::Paste);
     ASSERT_TRUE(fake.errors.empty()) << fake.errors.front().toStdString();
-    TMDIChild* doc = form->ActiveMDIChild();
+    DocumentWindow* doc = mainWindow->activeDocument();
     ASSERT_NE(doc, nullptr);
-    ASSERT_EQ(doc->Picture().width(), 6000);
-    ASSERT_EQ(doc->Picture().height(), 6000);
-    const uint8_t* last = doc->Picture().row(5999) + 3 * 5999;
+    ASSERT_EQ(doc->picture().width(), 6000);
+    ASSERT_EQ(doc->picture().height(), 6000);
+    const uint8_t* last = doc->picture().row(5999) + 3 * 5999;
     EXPECT_EQ((std::vector<int>{last[0], last[1], last[2]}), (std::vector<int>{3, 2, 1}));
-    const uint8_t* first = doc->Picture().row(0);
+    const uint8_t* first = doc->picture().row(0);
     EXPECT_EQ((std::vector<int>{first[0], first[1], first[2]}), (std::vector<int>{30, 200, 10}));
 }
 
@@ -328,10 +332,10 @@ TEST_F(ClipboardCommands, PasteLaysAPictureWithTransparencyOnWhite)
     drawn.setPixel(2, 1, qRgba(255, 0, 0, 128));
     QGuiApplication::clipboard()->setImage(drawn);
 
-    run(&TMainForm::PasteItemClick);
-    TMDIChild* pasted = form->ActiveMDIChild();
+    run(Command::Paste);
+    DocumentWindow* pasted = mainWindow->activeDocument();
     ASSERT_NE(pasted, nullptr);
-    QImage seen = platform::toClipboardImage(pasted->Picture());
+    QImage seen = platform::toClipboardImage(pasted->picture());
     EXPECT_EQ(seen.pixel(0, 0), qRgb(0, 0, 255));
     EXPECT_EQ(seen.pixel(1, 0), white);
     EXPECT_EQ(seen.pixel(2, 1), qRgb(255, 127, 127));
@@ -340,19 +344,19 @@ TEST_F(ClipboardCommands, PasteLaysAPictureWithTransparencyOnWhite)
 TEST_F(ClipboardCommands, NothingOnTheClipboardOrNoDocumentLeavesEverythingAsItWas)
 {
     putTextOnClipboard(QStringLiteral("only text"));
-    run(&TMainForm::PasteItemClick);
-    EXPECT_EQ(form->MDIChildCount(), 0);
-    EXPECT_EQ(form->StaticText1->text(), QString());
+    run(Command::Paste);
+    EXPECT_EQ(mainWindow->documentCount(), 0);
+    EXPECT_EQ(mainWindow->zoomText()->text(), QString());
 
-    for (auto command : {&TMainForm::CopyItemClick, &TMainForm::mS1Click, &TMainForm::mS2Click,
-                         &TMainForm::CutItemClick})
+    for (auto command : {Command::Copy, Command::CopyStretchedTo5x4, Command::CopyStretchedTo4x3,
+                         Command::Cut})
         run(command);
     EXPECT_EQ(clipboardText(), QStringLiteral("only text"));
     EXPECT_TRUE(fake.errors.empty());
 
     QGuiApplication::clipboard()->clear();
-    run(&TMainForm::PasteItemClick);
-    EXPECT_EQ(form->MDIChildCount(), 0);
+    run(Command::Paste);
+    EXPECT_EQ(mainWindow->documentCount(), 0);
 }
 
 TEST_F(ClipboardCommands, AnEightBitPictureCopiesInItsColours)
@@ -369,21 +373,21 @@ TEST_F(ClipboardCommands, AnEightBitPictureCopiesInItsColours)
         const picture::PaletteEntry& e = original.palette[uint8_t(x * 4 + y)];
         return qRgb(e.red, e.green, e.blue);
     };
-    TMDIChild* doc = showPicture(std::move(picture));
+    DocumentWindow* doc = showPicture(std::move(picture));
 
-    run(&TMainForm::CopyItemClick);
+    run(Command::Copy);
     QImage whole = clipboardImage();
     ASSERT_EQ(whole.size(), QSize(64, 32));
     EXPECT_EQ(firstDifference(whole, colour), "");
 
     placeFrame(doc, {8, 4, 39, 27});
-    run(&TMainForm::CopyItemClick);
+    run(Command::Copy);
     QImage framed = clipboardImage();
     ASSERT_EQ(framed.size(), QSize(32, 24));
     EXPECT_EQ(firstDifference(framed, [&](int x, int y) { return colour(x + 8, y + 4); }), "");
 
-    doc->DrawFrame();
-    EXPECT_EQ(pixelBytes(doc->Picture()), pixelBytes(original)) << "the frame did not come off cleanly";
+    doc->drawFrame();
+    EXPECT_EQ(pixelBytes(doc->picture()), pixelBytes(original)) << "the frame did not come off cleanly";
 }
 
 // Which row of the framed region (0 at the top) each row of a stretched copy
@@ -429,32 +433,32 @@ std::vector<int> regionRowsHeld(const QImage& copied, int regionHeight, const st
 
 TEST_F(ClipboardCommands, SpecialCopiesStretchTheHeightAroundTheErasedFrame)
 {
-    TMDIChild* doc = showPicture(patterned(1300, 1100));
-    EXPECT_TRUE(form->mS1->isVisible());
-    EXPECT_FALSE(form->mS2->isVisible());
+    DocumentWindow* doc = showPicture(patterned(1300, 1100));
+    EXPECT_TRUE(mainWindow->action(Command::CopyStretchedTo5x4)->isVisible());
+    EXPECT_FALSE(mainWindow->action(Command::CopyStretchedTo4x3)->isVisible());
 
     const FrameRect frame{100, 40, 1123, 807};  // 1024 x 768
     placeFrame(doc, frame);
-    const std::vector<uint8_t> shown = pixelBytes(doc->Picture());
+    const std::vector<uint8_t> shown = pixelBytes(doc->picture());
     putTextOnClipboard(QStringLiteral("earlier"));
-    run(&TMainForm::mS1Click);
+    run(Command::CopyStretchedTo5x4);
     QImage grown = clipboardImage();
     ASSERT_EQ(grown.size(), QSize(1024, 819));
     EXPECT_FALSE(QGuiApplication::clipboard()->mimeData()->hasText());
-    EXPECT_TRUE(eachRowOnceOrTwiceInOrder(regionRowsHeld(grown, 768, framedPattern(doc->Picture(), frame)), 768));
-    EXPECT_EQ(pixelBytes(doc->Picture()), shown);
+    EXPECT_TRUE(eachRowOnceOrTwiceInOrder(regionRowsHeld(grown, 768, framedPattern(doc->picture(), frame)), 768));
+    EXPECT_EQ(pixelBytes(doc->picture()), shown);
 
     placeFrame(doc, {0, 0, 1279, 1023});
-    run(&TMainForm::mS2Click);
+    run(Command::CopyStretchedTo4x3);
     EXPECT_EQ(clipboardImage().size(), QSize(1280, 960));
     EXPECT_TRUE(fake.errors.empty());
 }
 
 TEST_F(ClipboardCommands, SpecialCopyWithoutAFrameTakesTheWholePictureAtAnyZoom)
 {
-    TMDIChild* doc = showPicture(patterned(160, 120));
-    form->setZoom(*doc, 25);
-    run(&TMainForm::mS1Click);
+    DocumentWindow* doc = showPicture(patterned(160, 120));
+    mainWindow->setZoom(*doc, 25);
+    run(Command::CopyStretchedTo5x4);
     QImage grown = clipboardImage();
     ASSERT_EQ(grown.size(), QSize(160, 128));
     EXPECT_TRUE(eachRowOnceOrTwiceInOrder(regionRowsHeld(grown, 120, patternColour), 120));
@@ -462,25 +466,25 @@ TEST_F(ClipboardCommands, SpecialCopyWithoutAFrameTakesTheWholePictureAtAnyZoom)
 
 TEST_F(ClipboardCommands, SpecialCopyOfAFrameLargerThanThePictureIsWhiteAroundIt)
 {
-    TMDIChild* doc = showPicture(patterned(800, 600));
+    DocumentWindow* doc = showPicture(patterned(800, 600));
     const FrameRect frame{-112, -84, 911, 683};
     placeFrame(doc, frame);
-    run(&TMainForm::mS1Click);
+    run(Command::CopyStretchedTo5x4);
     QImage grown = clipboardImage();
     ASSERT_EQ(grown.size(), QSize(1024, 819));
-    EXPECT_TRUE(eachRowOnceOrTwiceInOrder(regionRowsHeld(grown, 768, framedPattern(doc->Picture(), frame)), 768));
+    EXPECT_TRUE(eachRowOnceOrTwiceInOrder(regionRowsHeld(grown, 768, framedPattern(doc->picture(), frame)), 768));
 }
 
 TEST_F(ClipboardCommands, CutIsHiddenAndDoesNothing)
 {
-    TMDIChild* doc = showPicture(patterned(50, 40));
+    DocumentWindow* doc = showPicture(patterned(50, 40));
     placeFrame(doc, {1, 1, 20, 20});
-    const std::vector<uint8_t> shown = pixelBytes(doc->Picture());
+    const std::vector<uint8_t> shown = pixelBytes(doc->picture());
     putTextOnClipboard(QStringLiteral("kept"));
-    EXPECT_FALSE(form->CutItem->isVisible());
-    run(&TMainForm::CutItemClick);
+    EXPECT_FALSE(mainWindow->action(Command::Cut)->isVisible());
+    run(Command::Cut);
     EXPECT_EQ(clipboardText(), QStringLiteral("kept"));
-    EXPECT_EQ(pixelBytes(doc->Picture()), shown);
+    EXPECT_EQ(pixelBytes(doc->picture()), shown);
 }
 
 }  // namespace

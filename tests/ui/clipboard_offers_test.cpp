@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../picture/TestData.h"
 #include "MadePng.h"
 #include "TransferFixture.h"
 #include "picture/DisplayFormat.h"
@@ -94,7 +95,7 @@ QByteArray formatFile(const char* name)
 
 QByteArray testdataFile(const char* name)
 {
-    return fileBytes(QStringLiteral(PICTRIM_TESTDATA "/") + QLatin1String(name));
+    return fileBytes(QString::fromStdString(testsupport::testDataPath(name)));
 }
 
 // The JPEG with an EXIF block right after its start saying "turned a
@@ -123,16 +124,37 @@ protected:
     // Paste, then the pasted picture's pixel rows; empty when it made none.
     std::vector<uint8_t> pasted()
     {
-        run(&TMainForm::PasteItemClick);
-        TMDIChild* doc = form->ActiveMDIChild();
-        if (!doc || doc->Picture().empty())
+        run(Command::Paste);
+        DocumentWindow* doc = mainWindow->activeDocument();
+        if (!doc || doc->picture().empty())
             return {};
-        EXPECT_EQ(doc->Picture().bitsPerPixel(), 24);
-        EXPECT_TRUE(doc->Picture().palette.empty());
-        std::vector<uint8_t> rows = rowsOf(doc->Picture());
+        EXPECT_EQ(doc->picture().bitsPerPixel(), 24);
+        EXPECT_TRUE(doc->picture().palette.empty());
+        std::vector<uint8_t> rows = rowsOf(doc->picture());
         doc->close();
         settle();
         return rows;
+    }
+
+    // Bytes another program offers under a MIME type, and what they are.
+    struct Offer {
+        const char* name;
+        QByteArray bytes;
+        const char* type;
+    };
+
+    // Each offer pastes as the picture Qt's decoder makes of its bytes.
+    void expectPastedAsQtDecodedThem(const std::vector<Offer>& offers)
+    {
+        for (const Offer& o : offers) {
+            SCOPED_TRACE(o.name);
+            ASSERT_FALSE(o.bytes.isEmpty());
+            const QImage decoded = QImage::fromData(o.bytes);
+            ASSERT_FALSE(decoded.isNull());
+            offer(o.bytes, {QString::fromLatin1(o.type)});
+            EXPECT_EQ(pasted(), rowsOf(*platform::fromClipboardImage(decoded)));
+            EXPECT_TRUE(fake.errors.empty());
+        }
     }
 
     // The picture's width, then its pixel rows.
@@ -146,14 +168,9 @@ protected:
 
 // What Paste made of these files when Qt's decoders read them is the oracle:
 // QImage::fromData, then the clipboard image taken in.
-TEST_F(ClipboardOffers, PictureFilesPasteExactlyAsQtsDecodersGaveThem)
+TEST_F(ClipboardOffers, PngFilesPasteExactlyAsQtsDecodersGaveThem)
 {
-    const QByteArray photo = testdataFile("jpeg/testorig.jpg");
-    struct Case {
-        const char* name;
-        QByteArray bytes;
-        const char* type;
-    } cases[] = {
+    expectPastedAsQtDecodedThem({
         {"PNG palette 1 bit", formatFile("png-palette1.png"), "image/png"},
         {"PNG palette 2 bits", formatFile("png-palette2.png"), "image/png"},
         {"PNG palette 8 bits", formatFile("png-palette8.png"), "image/png"},
@@ -168,6 +185,14 @@ TEST_F(ClipboardOffers, PictureFilesPasteExactlyAsQtsDecodersGaveThem)
         {"PNG RGBA 16 bits", formatFile("png-rgba16.png"), "image/png"},
         {"PNG interlaced", formatFile("png-rgb-interlaced.png"), "image/png"},
         {"PNG interlaced with alpha", formatFile("png-rgba-interlaced.png"), "image/png"},
+    });
+}
+
+TEST_F(ClipboardOffers, JpegFilesPasteExactlyAsQtsDecodersGaveThem)
+{
+    SKIP_WITHOUT_TEST_DATA("jpeg");
+    const QByteArray photo = testdataFile("jpeg/testorig.jpg");
+    expectPastedAsQtDecodedThem({
         {"JPEG baseline", photo, "image/jpeg"},
         {"JPEG progressive", testdataFile("jpeg/testimgp.jpg"), "image/jpeg"},
         {"JPEG arithmetic-coded", testdataFile("jpeg/testimgari.jpg"), "image/jpeg"},
@@ -175,16 +200,7 @@ TEST_F(ClipboardOffers, PictureFilesPasteExactlyAsQtsDecodersGaveThem)
         {"JPEG with an EXIF turn, not applied", withExifOrientation6(photo), "image/jpeg"},
         {"JPEG CMYK", formatFile("jpeg-cmyk.jpg"), "image/jpeg"},
         {"JPEG offered as PNG", photo, "image/png"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_FALSE(c.bytes.isEmpty());
-        const QImage decoded = QImage::fromData(c.bytes);
-        ASSERT_FALSE(decoded.isNull());
-        offer(c.bytes, {QString::fromLatin1(c.type)});
-        EXPECT_EQ(pasted(), rowsOf(*platform::fromClipboardImage(decoded)));
-        EXPECT_TRUE(fake.errors.empty());
-    }
+    });
 }
 
 TEST_F(ClipboardOffers, TiffAndWebpOffersPasteAsTheirReadersReadThem)
@@ -220,7 +236,7 @@ TEST_F(ClipboardOffers, APngWhoseChunkClaimsGigabytesIsRefusedWithoutAskingForTh
     offer(QByteArray::fromStdString(png), {QStringLiteral("image/png")});
 
     LargestAllocation largest;
-    run(&TMainForm::PasteItemClick);
+    run(Command::Paste);
     EXPECT_LT(largest.bytes(), size_t(16) << 20);
     EXPECT_EQ(fake.errors, std::vector<QString>{unsupportedClipboard});
 }

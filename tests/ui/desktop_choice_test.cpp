@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,18 @@ protected:
     fs::path folder;
 };
 
+// The calls with "{path}" replaced by the path.
+std::vector<std::string> withPath(const std::vector<std::string>& calls, const std::string& path)
+{
+    std::vector<std::string> replaced;
+    for (std::string call : calls) {
+        if (size_t at = call.find("{path}"); at != std::string::npos)
+            call.replace(at, 6, path);
+        replaced.push_back(call);
+    }
+    return replaced;
+}
+
 TEST_F(HelperPrograms, EachDesktopsProgramIsAskedForThePlacementAndThePicture)
 {
     struct Case {
@@ -128,13 +141,7 @@ TEST_F(HelperPrograms, EachDesktopsProgramIsAskedForThePlacementAndThePicture)
             return true;
         });
         platform::setWallpaper(settings, path.string(), c.tiled);
-        std::vector<std::string> expected;
-        for (std::string call : c.expected) {
-            if (size_t at = call.find("{path}"); at != std::string::npos)
-                call.replace(at, 6, path.string());
-            expected.push_back(call);
-        }
-        EXPECT_EQ(calls, expected);
+        EXPECT_EQ(calls, withPath(c.expected, path.string()));
     }
 }
 
@@ -232,6 +239,150 @@ TEST_F(HelperPrograms, AMissingPartOfTheDesktopIsThePlacementFailure)
             EXPECT_EQ(std::string(e.what()), "'TileWallpaper' の設定に失敗しました");
         }
     }
+}
+
+// Arguments as one line, the way the cases write them.
+std::string joined(const std::vector<std::string>& arguments)
+{
+    std::string call;
+    for (const std::string& argument : arguments)
+        call += (call.empty() ? "" : " ") + argument;
+    return call;
+}
+
+TEST_F(HelperPrograms, APictureOfTheDesktopsSizeSpansItWithEachProgramsOwnSpan)
+{
+    struct Case {
+        WallpaperProgram program;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {WallpaperProgram::Hsetroot, {"hsetroot -root -center {path}"}},
+        {WallpaperProgram::Feh, {"feh --no-xinerama --bg-center {path}"}},
+        {WallpaperProgram::Xwallpaper, {"xwallpaper --no-randr --center {path}"}},
+        {WallpaperProgram::PcmanfmQt, {"pcmanfm-qt --wallpaper-mode center", "pcmanfm-qt --set-wallpaper {path}"}},
+        {WallpaperProgram::Pcmanfm, {"pcmanfm --wallpaper-mode screen", "pcmanfm --set-wallpaper {path}"}},
+    };
+    const fs::path path = folder / "desktop.png";
+    std::ofstream(path) << "PNG";
+    PathOnly programs(installed({"pcmanfm-qt", "pcmanfm", "hsetroot", "xwallpaper", "feh"}));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected.back());
+        std::vector<std::string> calls;
+        platform::ProgramWallpaper settings(c.program, [&calls](const std::vector<std::string>& arguments) {
+            calls.push_back(joined(arguments));
+            return true;
+        });
+        settings.showSpanned(path.string());
+        EXPECT_EQ(calls, withPath(c.expected, path.string()));
+    }
+}
+
+// A program that refuses an existing picture file (xwallpaper cannot read
+// BMP) or a desktop that is not running is the setting error, not silence.
+TEST_F(HelperPrograms, APictureTheProgramRefusesOrADesktopNotRunningIsTheSettingError)
+{
+    const fs::path path = folder / "sea.bmp";
+    std::ofstream(path) << "BM";
+    PathOnly programs(installed({"xwallpaper", "pcmanfm-qt"}));
+    platform::ProgramWallpaper refusing(WallpaperProgram::Xwallpaper, [](const std::vector<std::string>&) {
+        return false;
+    });
+    EXPECT_THROW(platform::setWallpaper(refusing, path.string(), false), picture::Error);
+    EXPECT_THROW(refusing.showSpanned(path.string()), picture::Error);
+
+    std::vector<std::string> calls;
+    platform::ProgramWallpaper notRunning(
+        WallpaperProgram::PcmanfmQt,
+        [&calls](const std::vector<std::string>& arguments) {
+            calls.push_back(joined(arguments));
+            return true;
+        },
+        {[] { return false; }, {}});
+    EXPECT_THROW(platform::setWallpaper(notRunning, path.string(), false), picture::Error);
+    EXPECT_THROW(notRunning.showSpanned(path.string()), picture::Error);
+    EXPECT_TRUE(calls.empty());
+}
+
+// The root window's picture is gone with the X server: the restore step runs
+// the program again with the same arguments, whatever the path holds, and
+// an autostart entry runs the step.
+TEST_F(HelperPrograms, TheRootWindowsRestoreStepRunsTheProgramAgainAsItRan)
+{
+    const fs::path path = folder / "a b;$(x)'\"%" / "海.png";
+    fs::create_directories(path.parent_path());
+    std::ofstream(path) << "PNG";
+    fs::create_directories(folder / "bin");
+    std::ofstream(folder / "bin" / "hsetroot") << "#!/bin/sh\nfor a; do printf '%s\\n' \"$a\"; done > \"$RECORD\"\n";
+    fs::permissions(folder / "bin" / "hsetroot", fs::perms::owner_all);
+    PathOnly programs(folder / "bin");
+    platform::ProgramWallpaper settings(WallpaperProgram::Hsetroot, [](const std::vector<std::string>&) { return true; },
+                                        platform::programDesktop(WallpaperProgram::Hsetroot, ""));
+    settings.showSpanned(path.string());
+
+    const std::string record = (folder / "record").string();
+    ::setenv("RECORD", record.c_str(), 1);
+    std::string script = platform::restoreScriptPath();
+    gchar* argv[] = {const_cast<gchar*>("/bin/sh"), script.data(), nullptr};
+    gint status = -1;
+    ASSERT_TRUE(g_spawn_sync(nullptr, argv, nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, nullptr, nullptr, &status,
+                             nullptr));
+    std::ifstream recorded(record);
+    std::stringstream text;
+    text << recorded.rdbuf();
+    EXPECT_EQ(text.str(), "-root\n-center\n" + path.string() + "\n");
+
+    GKeyFile* entry = g_key_file_new();
+    ASSERT_TRUE(g_key_file_load_from_file(
+        entry, (std::string(g_get_user_config_dir()) + "/autostart/pictrim-wallpaper.desktop").c_str(),
+        G_KEY_FILE_NONE, nullptr));
+    gchar* exec = g_key_file_get_string(entry, "Desktop Entry", "Exec", nullptr);
+    gchar** words = nullptr;
+    ASSERT_TRUE(g_shell_parse_argv(exec, nullptr, &words, nullptr));
+    EXPECT_EQ(g_strv_length(words), 1u);
+    EXPECT_EQ(std::string(words[0]), platform::restoreScriptPath());
+    g_strfreev(words);
+    g_free(exec);
+    g_key_file_free(entry);
+}
+
+// pcmanfm-qt writes the picture to its settings file but not the placement:
+// once the running desktop has written the path, the placement goes beside
+// it, and a span shows the picture across all screens rather than on each.
+TEST_F(HelperPrograms, PcmanfmQtsSettingsFileGetsThePlacementBesideThePicture)
+{
+    const fs::path path = folder / "sea.png";
+    std::ofstream(path) << "PNG";
+    const fs::path settingsFile = fs::path(g_get_user_config_dir()) / "pcmanfm-qt" / "lxqt" / "settings.conf";
+    fs::create_directories(settingsFile.parent_path());
+    PathOnly programs(installed({"pcmanfm-qt"}));
+    // Stands in for the running desktop: the picture goes to its settings.
+    auto desktop = [&](const std::vector<std::string>& arguments) {
+        if (arguments[1] == "--set-wallpaper")
+            std::ofstream(settingsFile) << "[Desktop]\nWallpaper=" << arguments[2]
+                                        << "\nWallpaperMode=stretch\nPerScreenWallpaper=true\n";
+        return true;
+    };
+    platform::ProgramDesktop real = platform::programDesktop(WallpaperProgram::PcmanfmQt, "");
+    platform::ProgramWallpaper settings(WallpaperProgram::PcmanfmQt, desktop, {{}, real.keep});
+    auto stored = [&settingsFile](const char* key) {
+        GKeyFile* file = g_key_file_new();
+        std::string value;
+        if (g_key_file_load_from_file(file, settingsFile.c_str(), G_KEY_FILE_NONE, nullptr))
+            if (gchar* text = g_key_file_get_value(file, "Desktop", key, nullptr)) {
+                value = text;
+                g_free(text);
+            }
+        g_key_file_free(file);
+        return value;
+    };
+    platform::setWallpaper(settings, path.string(), true);
+    EXPECT_EQ(stored("WallpaperMode"), "tile");
+    EXPECT_EQ(stored("PerScreenWallpaper"), "true");
+    settings.showSpanned(path.string());
+    EXPECT_EQ(stored("WallpaperMode"), "center");
+    EXPECT_EQ(stored("PerScreenWallpaper"), "false");
+    fs::remove_all(settingsFile.parent_path().parent_path());
 }
 
 }  // namespace

@@ -1,4 +1,6 @@
+#define G_SETTINGS_ENABLE_BACKEND
 #include <gio/gio.h>
+#include <gio/gsettingsbackend.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -20,16 +22,17 @@ using platform::GsettingsDesktop;
 
 namespace {
 
-// GIO chooses its settings backend and the user's configuration folder once
-// per process, at first use. Both are pointed at a folder of this process's
-// own before main() runs, so that no test can reach the real settings
-// whichever main() runs them.
+// GIO chooses its settings backend and the user's configuration and data
+// folders once per process, at first use. All are pointed at a folder of
+// this process's own before main() runs, so that no test can reach the real
+// settings or the pictures kept whichever main() runs them.
 class KeyfileBackend {
 public:
     KeyfileBackend() : folder_(makeTemporaryFolder("pictrim-settings"))
     {
         ::setenv("GSETTINGS_BACKEND", "keyfile", 1);
         ::setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
+        ::setenv("XDG_DATA_HOME", (folder_ / "data").c_str(), 1);
     }
     ~KeyfileBackend() { fs::remove_all(folder_); }
 
@@ -211,6 +214,94 @@ TEST_F(Wallpaper, APictureTheDesktopCannotShowIsRefusedQuietlyAfterThePlacement)
         EXPECT_EQ(storedValue(gnomeGroup, "picture-uri-dark"), asStored("file://" + previous));
         platform::setWallpaper(settings, previous, false);
     }
+}
+
+TEST_F(Wallpaper, SpannedOnEachDesktopWritesTheSpannedPlacementAndThePicture)
+{
+    std::string path = makePicture("desktop 全体.png");
+    GioDesktopSettings(GsettingsDesktop::Gnome).showSpanned(path);
+    EXPECT_EQ(storedValue(gnomeGroup, "picture-options"), "'spanned'");
+    EXPECT_EQ(storedValue(gnomeGroup, "picture-uri"), asStored(platform::fileUri(path)));
+    EXPECT_EQ(storedValue(gnomeGroup, "picture-uri-dark"), asStored(platform::fileUri(path)));
+    GioDesktopSettings(GsettingsDesktop::Mate, allDesktops).showSpanned(path);
+    EXPECT_EQ(storedValue(mateGroup, "picture-options"), "'spanned'");
+    EXPECT_EQ(storedValue(mateGroup, "picture-filename"), asStored(path));
+
+    EXPECT_THROW(GioDesktopSettings(GsettingsDesktop::Cinnamon, allDesktops).showSpanned((pictures / "gone.png").string()),
+                 picture::Error);
+    EXPECT_THROW(GioDesktopSettings(GsettingsDesktop::Gnome, otherDesktopsOnly).showSpanned(path), picture::Error);
+}
+
+// An environment variable set, or unset, for the life of the object.
+class EnvironmentVariable {
+public:
+    EnvironmentVariable(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = std::getenv(name))
+            saved_ = old;
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~EnvironmentVariable() { saved_ ? ::setenv(name_, saved_->c_str(), 1) : ::unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::optional<std::string> saved_;
+};
+
+// GIO's dconf backend, as GIO would choose it without GSETTINGS_BACKEND.
+GSettingsBackend* dconfBackend()
+{
+    g_settings_backend_get_default();  // loads GIO's modules
+    GIOExtensionPoint* point = g_io_extension_point_lookup(G_SETTINGS_BACKEND_EXTENSION_POINT_NAME);
+    GIOExtension* dconf = point ? g_io_extension_point_get_extension_by_name(point, "dconf") : nullptr;
+    return dconf ? G_SETTINGS_BACKEND(g_object_new(g_io_extension_get_type(dconf), nullptr)) : nullptr;
+}
+
+// dconf's backend hands every value to its service on the session bus and
+// says nothing when there is none: with a bus that starts the service the
+// values reach its database; with no bus the command is the setting error.
+// (dconf keeps the bus it first reached for the life of the process.)
+TEST_F(Wallpaper, DconfWithoutItsServiceIsTheSettingErrorAndWithItTheValuesAreKept)
+{
+    GSettingsBackend* dconf = dconfBackend();
+    ASSERT_NE(dconf, nullptr) << "dconf-gsettings-backend is not installed";
+    std::string path = makePicture("sea.png");
+    const fs::path emptyRuntime = makeTemporaryFolder("pictrim-runtime");
+    {
+        const fs::path home = makeTemporaryFolder("pictrim-dconf");
+        TestBus bus(TestBus::Services::System, home);
+        EnvironmentVariable withBus("DBUS_SESSION_BUS_ADDRESS", bus.address().c_str());
+        // The process's session bus, which dconf takes too, must not end the
+        // process when the test's bus ends.
+        GDBusConnection* session = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
+        ASSERT_NE(session, nullptr);
+        g_dbus_connection_set_exit_on_close(session, FALSE);
+        GioDesktopSettings(GsettingsDesktop::Gnome, nullptr, dconf).showSpanned(path);
+        // g_settings_sync() waits for the default backend only: this one's
+        // write may still be on its way.
+        std::string read;
+        for (int tries = 0; tries < 50 && read != "'spanned'\n"; ++tries, g_usleep(100000))
+            read = bus.run({"env", "GSETTINGS_BACKEND=dconf", "gsettings", "get", "org.gnome.desktop.background",
+                            "picture-options"});
+        EXPECT_EQ(read, "'spanned'\n");
+        EXPECT_TRUE(fs::exists(home / "dconf" / "user"));
+        fs::remove_all(home);
+        g_object_unref(session);
+    }
+    {
+        EnvironmentVariable noBus("DBUS_SESSION_BUS_ADDRESS", nullptr);
+        EnvironmentVariable noSocket("XDG_RUNTIME_DIR", emptyRuntime.c_str());
+        GioDesktopSettings settings(GsettingsDesktop::Gnome, nullptr, dconf);
+        try {
+            platform::setWallpaper(settings, path, false);
+            ADD_FAILURE() << "expected the setting error";
+        } catch (const picture::Error& e) {
+            EXPECT_EQ(std::string(e.what()), "'TileWallpaper' の設定に失敗しました");
+        }
+        EXPECT_THROW(settings.showSpanned(path), picture::Error);
+    }
+    g_object_unref(dconf);
+    fs::remove_all(emptyRuntime);
 }
 
 TEST(WallpaperOrder, PlacementComesBeforeThePictureAndItsFailureStopsTheCommand)

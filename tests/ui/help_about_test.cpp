@@ -14,23 +14,23 @@
 #include <QTest>
 #include <QTimer>
 
-#include "MainFormFixture.h"
-#include "ScreenMenus.h"
-#include "about.h"
+#include "MainWindowFixture.h"
 #include "picture/FrameReadout.h"
 #include "platform/HelpLauncher.h"
 #include "platform/TextWindow.h"
+#include "windows/AboutBox.h"
+#include "windows/ScreenMenus.h"
 
-using HelpCommands = MainFormFixture;
+using HelpCommands = MainWindowFixture;
 
 TEST_F(HelpCommands, TextViewerGetsTheBareNameInsideTheHelpFolder)
 {
     // Wherever the dialogs left the working folder, and with no document open.
     const QString startFolder = QDir::currentPath();
     QDir::setCurrent(QDir::tempPath());
-    form->mManual->trigger();
-    form->mPictrim->trigger();
-    form->mManual->trigger();
+    mainWindow->action(Command::HowToUse)->trigger();
+    mainWindow->action(Command::AboutPictrim)->trigger();
+    mainWindow->action(Command::HowToUse)->trigger();
     QDir::setCurrent(startFolder);
 
     ASSERT_EQ(fake.launches.size(), 3u);
@@ -46,10 +46,10 @@ TEST_F(HelpCommands, TextViewerGetsTheBareNameInsideTheHelpFolder)
 }
 
 // The windows of the program's own that show help texts.
-QList<QPlainTextEdit*> textWindows(TMainForm& form)
+QList<QPlainTextEdit*> textWindows(MainWindow& mainWindow)
 {
     QList<QPlainTextEdit*> shown;
-    for (QPlainTextEdit* window : form.findChildren<QPlainTextEdit*>(Qt::FindDirectChildrenOnly))
+    for (QPlainTextEdit* window : mainWindow.findChildren<QPlainTextEdit*>(Qt::FindDirectChildrenOnly))
         if (window->isVisible())
             shown << window;
     return shown;
@@ -59,15 +59,15 @@ QList<QPlainTextEdit*> textWindows(TMainForm& form)
 // window shows it, read-only, once however often it is asked for.
 TEST_F(HelpCommands, TextsTheViewerCannotTakeShowInTheProgramsOwnWindow)
 {
-    form->mManual->trigger();
-    EXPECT_TRUE(textWindows(*form).isEmpty());  // handed over
+    mainWindow->action(Command::HowToUse)->trigger();
+    EXPECT_TRUE(textWindows(*mainWindow).isEmpty());  // handed over
 
     fake.viewerRefuses = true;
-    form->mManual->trigger();
-    form->mPictrim->trigger();
-    form->mManual->trigger();
+    mainWindow->action(Command::HowToUse)->trigger();
+    mainWindow->action(Command::AboutPictrim)->trigger();
+    mainWindow->action(Command::HowToUse)->trigger();
     ASSERT_EQ(fake.launches.size(), 4u);
-    const QList<QPlainTextEdit*> shown = textWindows(*form);
+    const QList<QPlainTextEdit*> shown = textWindows(*mainWindow);
     ASSERT_EQ(shown.size(), 2);
     const char* names[] = {"howto.txt", "readme.txt"};
     for (int i = 0; i < 2; ++i) {
@@ -82,7 +82,7 @@ TEST_F(HelpCommands, TextsTheViewerCannotTakeShowInTheProgramsOwnWindow)
     EXPECT_TRUE(fake.errors.empty());
     // A text that cannot be read is refused in the program's words.
     const QString missing = QStringLiteral("/no/such/folder/howto.txt");
-    form->runGuarded([&] { platform::showTextFile(form.get(), missing); });
+    mainWindow->runGuarded([&] { platform::showTextFile(mainWindow.get(), missing); });
     EXPECT_EQ(fake.errors, std::vector<QString>{QStringLiteral("ﾌｧｲﾙ %1 は開けません.").arg(missing)});
 }
 
@@ -156,12 +156,12 @@ TEST_F(HelpCommands, HelpTextsAndTheManualPageKnowWhatTheProgramOffers)
         EXPECT_TRUE(text.contains(named, Qt::CaseInsensitive)) << which << " lacks " << named.toStdString();
     };
 
-    for (QAction* submenu : form->Area->actions())
+    for (QAction* submenu : mainWindow->menu(Menu::Area)->actions())
         if (submenu->menu())
             expectIn(howto, withoutAccessKey(submenu->text()), "howto.txt");
-    for (QMenu* submenu : {form->ScreenAreas->CurrentScreens, form->ScreenAreas->WideScreens})
+    for (QMenu* submenu : {mainWindow->screenMenus()->currentScreens(), mainWindow->screenMenus()->wideScreens()})
         expectIn(readme, withoutAccessKey(submenu->title()), "readme.txt");
-    for (QAction* size : form->ScreenAreas->WideScreens->actions()) {
+    for (QAction* size : mainWindow->screenMenus()->wideScreens()->actions()) {
         expectIn(howto, withoutAccessKey(size->text()), "howto.txt");
         expectIn(manual, withoutAccessKey(size->text()), "pictrim.1");
     }
@@ -176,7 +176,7 @@ TEST_F(HelpCommands, HelpTextsAndTheManualPageKnowWhatTheProgramOffers)
     expectIn(manual, QStringLiteral("arrow keys"), "pictrim.1");
     expectIn(manual, QStringLiteral("Shift"), "pictrim.1");
 
-    for (const platform::DialogFilter& entry : form->OpenDialog.filters)
+    for (const platform::DialogFilter& entry : mainWindow->openDialog().filters)
         for (const QString& pattern : entry.patterns) {
             const QString extension = pattern.section(QLatin1Char('.'), -1);
             expectIn(howto, extension, "howto.txt");
@@ -186,38 +186,93 @@ TEST_F(HelpCommands, HelpTextsAndTheManualPageKnowWhatTheProgramOffers)
         EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("保存[^\n]*PNG|PNG[^\n]*保存"))));
 
     // The picture's tooltip tells of the keys beside the drags.
-    form->NewChild(QStringLiteral("A"));
-    EXPECT_TRUE(form->ActiveMDIChild()->Image1->toolTip().contains(QStringLiteral("矢印キー")));
+    mainWindow->addDocument(QStringLiteral("A"));
+    EXPECT_TRUE(mainWindow->activeDocument()->view()->toolTip().contains(QStringLiteral("矢印キー")));
 }
 
-TEST(AboutBox, LayoutTextsAndFonts)
+namespace {
+
+// The box's label showing the text; null when none does.
+QLabel* labelShowing(const AboutBox& box, const char* text)
+{
+    for (QLabel* label : box.findChildren<QLabel*>())
+        if (label->text() == QString::fromUtf8(text))
+            return label;
+    return nullptr;
+}
+
+// The labels with a text, and the one with a picture.
+QList<QLabel*> textLabels(const AboutBox& box)
+{
+    QList<QLabel*> labels = box.findChildren<QLabel*>();
+    labels.removeIf([](const QLabel* label) { return label->text().isEmpty(); });
+    return labels;
+}
+
+QLabel* iconLabel(const AboutBox& box)
+{
+    for (QLabel* label : box.findChildren<QLabel*>())
+        if (!label->pixmap().isNull())
+            return label;
+    return nullptr;
+}
+
+}  // namespace
+
+TEST(AboutBox, TextsFontsAndButton)
 {
     platform::substituteWindowsFonts();
-    TAboutBox box;
+    AboutBox box;
     EXPECT_EQ(box.windowTitle(), QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ情報"));
-    EXPECT_EQ(box.size(), QSize(298, 218));
-    EXPECT_EQ(box.Panel1->geometry(), QRect(8, 8, 281, 161));
-    EXPECT_EQ(box.Panel1->frameShadow(), QFrame::Sunken);
-    EXPECT_EQ(box.ProgramIcon->geometry(), QRect(32, 12, 37, 49));
-    EXPECT_EQ(box.ProgramIcon->pixmap().size(), QSize(32, 32));
-    EXPECT_EQ(box.ProductName->geometry(), QRect(76, 24, 150, 24));
-    EXPECT_EQ(box.ProductName->text(), QStringLiteral("Pictrim"));
-    EXPECT_EQ(box.Version->geometry(), QRect(128, 56, 144, 21));
-    EXPECT_EQ(box.Version->text(), QStringLiteral("Version 1.11"));
-    EXPECT_EQ(box.Copyright->geometry(), QRect(8, 104, 189, 19));
-    EXPECT_EQ(box.Comments->geometry(), QRect(156, 132, 108, 16));
-    EXPECT_TRUE(box.Comments->wordWrap());
-    EXPECT_EQ(box.OKButton->geometry(), QRect(224, 178, 65, 33));
-    EXPECT_EQ(box.OKButton->text(), QStringLiteral("OK"));
-    EXPECT_TRUE(box.OKButton->isDefault());
+    ASSERT_EQ(textLabels(box).size(), 4);
+    QLabel* product = labelShowing(box, "Pictrim");
+    QLabel* version = labelShowing(box, "Version 1.11");
+    QLabel* comments = labelShowing(box, "開発チーム");
+    ASSERT_TRUE(product && version && comments && labelShowing(box, "(C) 2026 Pictrim"));
+    EXPECT_TRUE(comments->wordWrap());
+    ASSERT_NE(iconLabel(box), nullptr);
+    EXPECT_EQ(iconLabel(box)->pixmap().size(), QSize(32, 32));
+    auto* ok = box.findChild<QPushButton*>();
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->text(), QStringLiteral("OK"));
+    EXPECT_TRUE(ok->isDefault());
 
     // The Windows font names land on the IPA fonts.
-    EXPECT_EQ(QFontInfo(box.ProductName->font()).family(), QStringLiteral("IPAGothic"));
-    EXPECT_EQ(box.ProductName->font().pixelSize(), 24);
-    EXPECT_TRUE(box.ProductName->font().bold());
-    EXPECT_EQ(QFontInfo(box.Comments->font()).family(), QStringLiteral("IPAMincho"));
-    EXPECT_TRUE(box.Comments->font().italic());
-    EXPECT_EQ(box.Version->palette().color(QPalette::WindowText), QColor(0, 0, 0x80));
+    EXPECT_EQ(QFontInfo(product->font()).family(), QStringLiteral("IPAGothic"));
+    EXPECT_EQ(product->font().pixelSize(), 24);
+    EXPECT_TRUE(product->font().bold());
+    EXPECT_EQ(QFontInfo(comments->font()).family(), QStringLiteral("IPAMincho"));
+    EXPECT_TRUE(comments->font().italic());
+    EXPECT_EQ(version->palette().color(QPalette::WindowText), QColor(0, 0, 0x80));
+}
+
+// The icon and the texts sit on a sunken panel, the OK button below it: each
+// control lies inside what holds it, and none covers another.
+TEST(AboutBox, EveryControlLiesInsideItsPlaceAndNoneCoversAnother)
+{
+    platform::substituteWindowsFonts();
+    AboutBox box;
+    QFrame* panel = nullptr;
+    for (QFrame* frame : box.findChildren<QFrame*>(Qt::FindDirectChildrenOnly))
+        if (frame->metaObject() == &QFrame::staticMetaObject)
+            panel = frame;
+    ASSERT_NE(panel, nullptr);
+    EXPECT_EQ(panel->frameShadow(), QFrame::Sunken);
+    const QList<QWidget*> onThePanel = panel->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    EXPECT_EQ(onThePanel.size(), 5);  // the icon and four texts
+    const QList<QWidget*> inTheBox = box.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    EXPECT_EQ(inTheBox.size(), 2);  // the panel and the OK button
+    for (const QList<QWidget*>& siblings : {onThePanel, inTheBox}) {
+        for (const QWidget* control : siblings) {
+            const QWidget* holder = control->parentWidget();
+            EXPECT_TRUE(holder->contentsRect().contains(control->geometry())) << control->metaObject()->className();
+            for (const QWidget* other : siblings) {
+                if (other != control) {
+                    EXPECT_FALSE(control->geometry().intersects(other->geometry()));
+                }
+            }
+        }
+    }
 }
 
 // The pixels of a label's text as it draws them at its own size.
@@ -239,8 +294,8 @@ int inkOf(QLabel& label)
 TEST(AboutBox, EveryTextShowsWhole)
 {
     platform::substituteWindowsFonts();
-    TAboutBox box;
-    for (QLabel* label : {box.ProductName, box.Version, box.Copyright, box.Comments}) {
+    AboutBox box;
+    for (QLabel* label : textLabels(box)) {
         SCOPED_TRACE(label->text().toStdString());
         QLabel roomy(label->text());
         roomy.setFont(label->font());
@@ -255,18 +310,18 @@ TEST(AboutBox, EveryTextShowsWhole)
 
 TEST_F(HelpCommands, AboutOpensModalCentredAndEnterClosesIt)
 {
-    TAboutBox box(form.get());
-    form->AboutBox = &box;
+    AboutBox box(mainWindow.get());
+    mainWindow->setAboutBox(&box);
     bool seen = false;
     QTimer::singleShot(0, [&] {
         seen = QTest::qWaitForWindowExposed(&box);
-        EXPECT_EQ(box.focusWidget(), box.OKButton);
+        EXPECT_EQ(box.focusWidget(), box.findChild<QPushButton*>());
         const QPoint offCentre = box.frameGeometry().center() - box.screen()->availableGeometry().center();
         EXPECT_LE(offCentre.manhattanLength(), 1);
         QTest::keyClick(box.focusWidget(), Qt::Key_Return);
     });
-    form->HelpAboutItem->trigger();
+    mainWindow->action(Command::Version)->trigger();
     EXPECT_TRUE(seen);
     EXPECT_FALSE(box.isVisible());
-    form->AboutBox = nullptr;
+    mainWindow->setAboutBox(nullptr);
 }

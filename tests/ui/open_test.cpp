@@ -1,5 +1,6 @@
 // File > Open: the two roads, every failure and the state each leaves.
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,8 @@
 #include <optional>
 #include <string>
 
-#include "MainFormFixture.h"
+#include "../picture/TestData.h"
+#include "MainWindowFixture.h"
 #include "platform/SpeedButton.h"
 
 // libjpeg's message codes, for the "JPEG error #n" texts.
@@ -26,7 +28,7 @@ QString u(const char* utf8)
     return QString::fromUtf8(utf8);
 }
 
-const QString testData = QStringLiteral(PICTRIM_TESTDATA);
+const QString testData = QString::fromStdString(testsupport::testDataFolder());
 const QString paletteBmp = testData + "/jpeg/testimg.bmp";  // 8 bits, 227 x 149
 const QString colourJpeg = testData + "/jpeg/testorig.jpg"; // 227 x 149
 const QString grayJpeg = testData + "/jpeg/testimggray.jpg";
@@ -39,7 +41,7 @@ QByteArray contentsOf(const QString& path)
     return file.readAll();
 }
 
-class OpenCommand : public MainFormFixture {
+class OpenCommand : public MainWindowFixture {
 protected:
     // A file of the given bytes under the given name in a fresh folder.
     QString fileNamed(const QString& name, const QByteArray& bytes)
@@ -59,69 +61,73 @@ protected:
         return path;
     }
 
-    TMDIChild* open(const QString& path)
+    DocumentWindow* open(const QString& path)
     {
         fake.dialogAnswers.push_back(path);
-        form->FileOpenItem->trigger();
-        return form->ActiveMDIChild();
+        mainWindow->action(Command::Open)->trigger();
+        return mainWindow->activeDocument();
     }
 
     QTemporaryDir folder;
 };
 
 // The state a finished open leaves: the zoom indicator for 100 %.
-void expectShownAt100(TMainForm& form, TMDIChild& doc)
+void expectShownAt100(MainWindow& mainWindow, DocumentWindow& doc)
 {
-    EXPECT_EQ(doc.Zoom(), 100);
-    EXPECT_EQ(form.StaticText1->text(), QStringLiteral("100%"));
-    EXPECT_FALSE(form.mLarge->isEnabled());
-    EXPECT_TRUE(form.mSmall->isEnabled());
+    EXPECT_EQ(doc.zoom(), 100);
+    EXPECT_EQ(mainWindow.zoomText()->text(), QStringLiteral("100%"));
+    EXPECT_FALSE(mainWindow.action(Command::Enlarge)->isEnabled());
+    EXPECT_TRUE(mainWindow.action(Command::Reduce)->isEnabled());
 }
 
 }  // namespace
 
 TEST_F(OpenCommand, BitmapKeepsItsOwnFormatAndEnablesTheWallpaperItems)
 {
-    TMDIChild* doc = open(paletteBmp);
+    SKIP_WITHOUT_TEST_DATA("jpeg");
+    DocumentWindow* doc = open(paletteBmp);
     ASSERT_NE(doc, nullptr);
     EXPECT_TRUE(fake.errors.empty());
+    EXPECT_EQ(doc->file(), paletteBmp);
     EXPECT_EQ(doc->windowTitle(), paletteBmp);
-    EXPECT_EQ(doc->Picture().bitsPerPixel(), 8);
+    EXPECT_EQ(doc->picture().bitsPerPixel(), 8);
     EXPECT_EQ(doc->clientSize(), QSize(227, 149));
-    expectShownAt100(*form, *doc);
-    EXPECT_TRUE(form->mWP->isEnabled());
-    EXPECT_TRUE(form->mTile->isEnabled());
-    EXPECT_TRUE(doc->Image1->sharesBitmapMemory());
+    expectShownAt100(*mainWindow, *doc);
+    EXPECT_TRUE(mainWindow->action(Command::WallpaperCentred)->isEnabled());
+    EXPECT_TRUE(mainWindow->action(Command::WallpaperTiled)->isEnabled());
+    EXPECT_TRUE(doc->view()->sharesBitmapMemory());
 }
 
 TEST_F(OpenCommand, JpegComesIn24BitsAndLeavesTheWallpaperItemsAsTheyWere)
 {
+    SKIP_WITHOUT_TEST_DATA("jpeg");
     for (bool wallpaperBefore : {false, true}) {
-        form->mWP->setEnabled(wallpaperBefore);
-        form->mTile->setEnabled(wallpaperBefore);
-        TMDIChild* doc = open(colourJpeg);
+        mainWindow->action(Command::WallpaperCentred)->setEnabled(wallpaperBefore);
+        mainWindow->action(Command::WallpaperTiled)->setEnabled(wallpaperBefore);
+        DocumentWindow* doc = open(colourJpeg);
         ASSERT_NE(doc, nullptr);
         EXPECT_TRUE(fake.errors.empty());
-        EXPECT_EQ(doc->Picture().bitsPerPixel(), 24);
+        EXPECT_EQ(doc->picture().bitsPerPixel(), 24);
         EXPECT_EQ(doc->clientSize(), QSize(227, 149));
-        expectShownAt100(*form, *doc);
+        expectShownAt100(*mainWindow, *doc);
         // The JPEG road leaves them alone; the new window's activation has
         // already set them from its caption, which is no bitmap name.
-        EXPECT_FALSE(form->mWP->isEnabled());
-        EXPECT_FALSE(form->mTile->isEnabled());
+        EXPECT_FALSE(mainWindow->action(Command::WallpaperCentred)->isEnabled());
+        EXPECT_FALSE(mainWindow->action(Command::WallpaperTiled)->isEnabled());
     }
 
     // Gray files as the display shows them: 24 bits, each pixel gray.
-    TMDIChild* gray = open(grayJpeg);
-    ASSERT_EQ(gray->Picture().bitsPerPixel(), 24);
-    EXPECT_TRUE(gray->Picture().palette.empty());
-    const uint8_t* row = gray->Picture().row(gray->Picture().height() / 2);
-    for (int x = 0; x < gray->Picture().width(); ++x)
+    DocumentWindow* gray = open(grayJpeg);
+    ASSERT_EQ(gray->picture().bitsPerPixel(), 24);
+    EXPECT_TRUE(gray->picture().palette.empty());
+    const uint8_t* row = gray->picture().row(gray->picture().height() / 2);
+    for (int x = 0; x < gray->picture().width(); ++x)
         ASSERT_TRUE(row[3 * x] == row[3 * x + 1] && row[3 * x + 1] == row[3 * x + 2]) << x;
 }
 
 TEST_F(OpenCommand, TheLastThreeCharactersOfTheNameChooseTheRoad)
 {
+    SKIP_WITHOUT_TEST_DATA("jpeg");
     const QByteArray jpeg = contentsOf(colourJpeg);
     const QByteArray bmp = contentsOf(paletteBmp);
     struct Case {
@@ -144,15 +150,15 @@ TEST_F(OpenCommand, TheLastThreeCharactersOfTheNameChooseTheRoad)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         fake.errors.clear();
-        TMDIChild* doc = open(fileNamed(QString::fromUtf8(c.name), c.bytes));
+        DocumentWindow* doc = open(fileNamed(QString::fromUtf8(c.name), c.bytes));
         ASSERT_NE(doc, nullptr);
         if (*c.error) {
             ASSERT_EQ(fake.errors.size(), 1u);
             EXPECT_EQ(fake.errors[0], u(c.error));
-            EXPECT_TRUE(doc->Picture().empty());
+            EXPECT_TRUE(doc->picture().empty());
         } else {
             EXPECT_TRUE(fake.errors.empty());
-            EXPECT_EQ(doc->Picture().bitsPerPixel(), c.bitsPerPixel);
+            EXPECT_EQ(doc->picture().bitsPerPixel(), c.bitsPerPixel);
         }
     }
 }
@@ -160,6 +166,7 @@ TEST_F(OpenCommand, TheLastThreeCharactersOfTheNameChooseTheRoad)
 // Each failure: the message if any, and what the new window and the menu are left with.
 TEST_F(OpenCommand, EveryFailureLeavesItsOwnState)
 {
+    SKIP_WITHOUT_TEST_DATA("jpeg");
     const QByteArray text = "this is not a picture\n";
     const QByteArray bmpHeaderOnly = contentsOf(paletteBmp).left(20);
     const QByteArray jpegHeaderCut = contentsOf(colourJpeg).left(30);
@@ -197,51 +204,52 @@ TEST_F(OpenCommand, EveryFailureLeavesItsOwnState)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         // The zoom indicator and wallpaper items as a command last set them.
-        form->ShowZoomIndicator(50);
-        form->mWP->setEnabled(false);
-        form->mTile->setEnabled(false);
+        mainWindow->commandState().showZoom(50);
+        mainWindow->action(Command::WallpaperCentred)->setEnabled(false);
+        mainWindow->action(Command::WallpaperTiled)->setEnabled(false);
         fake.errors.clear();
 
-        TMDIChild* doc = open(row.path);
+        DocumentWindow* doc = open(row.path);
         ASSERT_NE(doc, nullptr);
         EXPECT_EQ(doc->windowTitle(), row.path);
-        EXPECT_TRUE(doc->Picture().empty());
+        EXPECT_TRUE(doc->picture().empty());
         // Set when the new window became active, from its caption alone.
         const bool bitmapName = row.path.endsWith(QStringLiteral("bmp"), Qt::CaseInsensitive);
-        EXPECT_EQ(form->mWP->isEnabled(), bitmapName);
-        EXPECT_EQ(form->mTile->isEnabled(), bitmapName);
+        EXPECT_EQ(mainWindow->action(Command::WallpaperCentred)->isEnabled(), bitmapName);
+        EXPECT_EQ(mainWindow->action(Command::WallpaperTiled)->isEnabled(), bitmapName);
         if (row.error.isEmpty())
             EXPECT_TRUE(fake.errors.empty());
         else
             EXPECT_EQ(fake.errors, std::vector<QString>{row.error});
         if (row.emptyClient) {
             EXPECT_EQ(doc->clientSize(), QSize(0, 0));
-            expectShownAt100(*form, *doc);
+            expectShownAt100(*mainWindow, *doc);
         } else {
             EXPECT_EQ(doc->clientSize(), QSize(451, 325));
-            EXPECT_EQ(doc->Zoom(), 0);
-            EXPECT_TRUE(form->StaticText1->text().isEmpty());  // a window at Zoom 0 shows no scale
-            EXPECT_TRUE(form->mLarge->isEnabled());
-            EXPECT_TRUE(form->mSmall->isEnabled());
+            EXPECT_EQ(doc->zoom(), 0);
+            EXPECT_TRUE(mainWindow->zoomText()->text().isEmpty());  // a window at Zoom 0 shows no scale
+            EXPECT_TRUE(mainWindow->action(Command::Enlarge)->isEnabled());
+            EXPECT_TRUE(mainWindow->action(Command::Reduce)->isEnabled());
         }
     }
-    EXPECT_EQ(form->MDIChildCount(), int(std::size(rows)));
+    EXPECT_EQ(mainWindow->documentCount(), int(std::size(rows)));
 }
 
 TEST_F(OpenCommand, CancelledDialogChangesNothing)
 {
-    form->ShowZoomIndicator(25);
+    mainWindow->commandState().showZoom(25);
     fake.dialogAnswers.push_back(std::nullopt);
-    form->OpenBtn->click();
-    EXPECT_EQ(form->MDIChildCount(), 0);
-    EXPECT_EQ(form->StaticText1->text(), QStringLiteral("25%"));
-    EXPECT_TRUE(form->mLarge->isEnabled());
-    EXPECT_FALSE(form->mSmall->isEnabled());
+    mainWindow->toolbarButton(Command::Open)->click();
+    EXPECT_EQ(mainWindow->documentCount(), 0);
+    EXPECT_EQ(mainWindow->zoomText()->text(), QStringLiteral("25%"));
+    EXPECT_TRUE(mainWindow->action(Command::Enlarge)->isEnabled());
+    EXPECT_FALSE(mainWindow->action(Command::Reduce)->isEnabled());
     EXPECT_TRUE(fake.errors.empty());
 }
 
 TEST_F(OpenCommand, TheClipboardIsNeverTouched)
 {
+    SKIP_WITHOUT_TEST_DATA("jpeg");
     QClipboard* clipboard = QGuiApplication::clipboard();
     clipboard->setText(QStringLiteral("kept"));
     open(colourJpeg);
@@ -254,21 +262,20 @@ TEST_F(OpenCommand, TheClipboardIsNeverTouched)
 
 TEST_F(OpenCommand, TheDialogStartsOnTheThirdFilterEntry)
 {
-    EXPECT_EQ(form->OpenDialog.FilterIndex, 3);
-    ASSERT_GE(form->OpenDialog.filters.size(), 3u);
-    EXPECT_EQ(form->OpenDialog.filters[0].text, u("ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)"));
-    EXPECT_EQ(form->OpenDialog.filters[1].text, u("JPEGﾌｧｲﾙ(*jpeg, *.jpg)"));
-    EXPECT_EQ(form->OpenDialog.filters[2].text, u("すべての壁紙(*.bmp,*.jpeg.*.jpg)"));
-    EXPECT_EQ(form->OpenDialog.filters[2].patterns, (QStringList{"*.BMP", "*.JPEG", "*.JPG"}));
+    EXPECT_EQ(mainWindow->openDialog().FilterIndex, 3);
+    ASSERT_GE(mainWindow->openDialog().filters.size(), 3u);
+    EXPECT_EQ(mainWindow->openDialog().filters[0].text, u("ﾋﾞｯﾄﾏｯﾌﾟﾌｧｲﾙ(*.bmp)"));
+    EXPECT_EQ(mainWindow->openDialog().filters[1].text, u("JPEGﾌｧｲﾙ(*jpeg, *.jpg)"));
+    EXPECT_EQ(mainWindow->openDialog().filters[2].text, u("すべての壁紙(*.bmp,*.jpeg.*.jpg)"));
+    EXPECT_EQ(mainWindow->openDialog().filters[2].patterns, (QStringList{"*.BMP", "*.JPEG", "*.JPG"}));
 }
 
 TEST_F(OpenCommand, TheFourthFilterEntryListsTodaysPictureFiles)
 {
-    ASSERT_EQ(form->OpenDialog.filters.size(), 4u);
-    EXPECT_EQ(form->OpenDialog.filters[3].text,
-              u("その他の画像(*.png;*.webp;*.tif;*.tiff;*.gif;*.heic;*.heif;*.avif;*.jfif;*.jpe;*.jxl)"));
-    EXPECT_EQ(form->OpenDialog.filters[3].patterns, (QStringList{"*.PNG", "*.WEBP", "*.TIF", "*.TIFF", "*.GIF", "*.HEIC",
-                                                                 "*.HEIF", "*.AVIF", "*.JFIF", "*.JPE", "*.JXL"}));
+    ASSERT_EQ(mainWindow->openDialog().filters.size(), 4u);
+    EXPECT_EQ(mainWindow->openDialog().filters[3].text, u("その他の画像(*.png;*.webp;*.tif;*.tiff;*.gif;*.heic;*.heif;*.avif;*.jxl;*.jfif;*.jpe)"));
+    EXPECT_EQ(mainWindow->openDialog().filters[3].patterns,
+              (QStringList{"*.PNG", "*.WEBP", "*.TIF", "*.TIFF", "*.GIF", "*.HEIC", "*.HEIF", "*.AVIF", "*.JXL", "*.JFIF", "*.JPE"}));
 }
 
 // A PNG written by Qt opens with Qt's pixels, in its own palette, and leaves
@@ -282,17 +289,59 @@ TEST_F(OpenCommand, PngOpensThroughItsOwnReader)
             written.setPixel(x, y, uint((x + y) % 3));
     const QString path = folder.filePath(QStringLiteral("drawing.Png"));
     ASSERT_TRUE(written.save(path, "PNG"));
-    TMDIChild* doc = open(path);
+    DocumentWindow* doc = open(path);
     ASSERT_NE(doc, nullptr);
     EXPECT_TRUE(fake.errors.empty());
     EXPECT_EQ(doc->clientSize(), QSize(37, 5));
-    expectShownAt100(*form, *doc);
-    EXPECT_FALSE(form->mWP->isEnabled());
-    ASSERT_EQ(doc->Picture().bitsPerPixel(), 8);
+    expectShownAt100(*mainWindow, *doc);
+    EXPECT_FALSE(mainWindow->action(Command::WallpaperCentred)->isEnabled());
+    ASSERT_EQ(doc->picture().bitsPerPixel(), 8);
     for (int y = 0; y < written.height(); ++y) {
         for (int x = 0; x < written.width(); ++x) {
-            const picture::PaletteEntry& shown = doc->Picture().palette.at(doc->Picture().row(y)[x]);
+            const picture::PaletteEntry& shown = doc->picture().palette.at(doc->picture().row(y)[x]);
             ASSERT_EQ(qRgb(shown.red, shown.green, shown.blue), written.pixel(x, y)) << x << "," << y;
         }
     }
+}
+
+// Files named on the command line or handed over by a second start: each in
+// its own window, in order, with File > Open's messages; one that fails does
+// not stop the next.
+TEST_F(OpenCommand, NamedFilesOpenInOrderEachInItsOwnWindowWithOpensMessages)
+{
+    SKIP_WITHOUT_TEST_DATA("jpeg");
+    const QString missing = folder.filePath(QStringLiteral("missing.bmp"));
+    mainWindow->openFiles({paletteBmp, missing, colourJpeg});
+    ASSERT_EQ(mainWindow->documentCount(), 3);
+    EXPECT_EQ(fake.errors, std::vector<QString>{u("ﾌｧｲﾙ ") + missing + u(" は開けません.")});
+    const QList<DocumentWindow*> documents = mainWindow->documents();  // the most recent first
+    EXPECT_EQ(documents[2]->file(), paletteBmp);
+    EXPECT_EQ(documents[1]->file(), missing);
+    EXPECT_EQ(documents[0]->file(), colourJpeg);
+    EXPECT_EQ(documents[0]->clientSize(), QSize(227, 149));
+    EXPECT_EQ(mainWindow->activeDocument(), documents[0]);
+    expectShownAt100(*mainWindow, *documents[0]);
+    EXPECT_TRUE(fake.dialogsStarted.empty());
+}
+
+// The shortcut keys run their commands where the keyboard is, a document
+// included: Ctrl+O opens, Ctrl+Plus and Ctrl+Minus step the scale, Ctrl+W closes.
+TEST_F(OpenCommand, ShortcutKeysRunTheirCommandsFromTheDocument)
+{
+    SKIP_WITHOUT_TEST_DATA("jpeg");
+    fake.dialogAnswers.push_back(paletteBmp);
+    QTest::keyClick(mainWindow.get(), Qt::Key_O, Qt::ControlModifier);
+    DocumentWindow* doc = mainWindow->activeDocument();
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->file(), paletteBmp);
+    QWidget* keyboard = QApplication::focusWidget();
+    ASSERT_NE(keyboard, nullptr);
+    QTest::keyClick(keyboard, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(doc->zoom(), 50);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(doc->zoom(), 100);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_W, Qt::ControlModifier);
+    settle();
+    EXPECT_EQ(mainWindow->documentCount(), 0);
+    EXPECT_TRUE(fake.errors.empty());
 }

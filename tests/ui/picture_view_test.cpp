@@ -6,7 +6,7 @@
 #include <cstring>
 #include <functional>
 
-#include "PictureView.h"
+#include "windows/PictureView.h"
 #include "picture/Bitmap.h"
 
 namespace {

@@ -1,7 +1,8 @@
-// Plasma's shell cannot run here: a service of the test's own takes its name
-// and records the scripts it is sent, and each script is then run against
-// two stand-in desktops in Qt's JavaScript engine, to see that it parses and
-// what it writes.
+// Plasma's shell cannot run here: a service of the test's own takes its name,
+// records the scripts it is sent and answers with what each printed when
+// run against two stand-in desktops on two screens in Qt's JavaScript
+// engine (an error's text where it failed, as the shell does); each script
+// is run there again to see what it writes.
 // GIO before Qt: its D-Bus headers have members named `signals`.
 #include "SessionBusFixture.h"
 
@@ -16,11 +17,14 @@
 #include <thread>
 #include <vector>
 
+#include "picture/Error.h"
 #include "platform/PlasmaWallpaper.h"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+std::string shellAnswer(const std::string& script, bool withScreens);
 
 constexpr const char* shellInterface = R"(<node>
   <interface name="org.kde.PlasmaShell">
@@ -35,8 +39,8 @@ constexpr const char* shellInterface = R"(<node>
 // its own (the stand-in under test waits for each reply).
 class RecordingShell {
 public:
-    explicit RecordingShell(const std::string& address)
-        : context_(g_main_context_new()), loop_(g_main_loop_new(context_, FALSE))
+    explicit RecordingShell(const std::string& address, bool withScreens = true)
+        : withScreens_(withScreens), context_(g_main_context_new()), loop_(g_main_loop_new(context_, FALSE))
     {
         std::mutex readyLock;
         readyLock.lock();
@@ -99,14 +103,16 @@ private:
     {
         const gchar* script = nullptr;
         g_variant_get(parameters, "(&s)", &script);
+        auto* shell = static_cast<RecordingShell*>(self);
         {
-            auto* shell = static_cast<RecordingShell*>(self);
             std::lock_guard<std::mutex> lock(shell->scriptsLock_);
             shell->scripts_.emplace_back(script);
         }
-        g_dbus_method_invocation_return_value(invocation, g_variant_new("(s)", ""));
+        const std::string answer = shellAnswer(script, shell->withScreens_);
+        g_dbus_method_invocation_return_value(invocation, g_variant_new("(s)", answer.c_str()));
     }
 
+    bool withScreens_;
     GMainContext* context_;
     GMainLoop* loop_;
     GDBusConnection* connection_ = nullptr;
@@ -115,24 +121,51 @@ private:
     std::vector<std::string> scripts_;
 };
 
-// What a script does to two desktops: one line per configuration write,
-// "desktop plugin group key=value".
-QStringList runOnTwoDesktops(const std::string& script)
+// Two desktops, on screen 0 at 0,0 (1600x1200) and screen 1 at 1600,0
+// (1280x1024); `withScreens` false for a shell whose scripts cannot ask
+// where a screen lies.
+void standInShell(QJSEngine& engine, bool withScreens)
 {
-    QJSEngine engine;
     engine.evaluate(R"(
         var writes = [];
-        function Desktop(n) { this.n = n; this.wallpaperPlugin = "org.kde.color"; this.currentConfigGroup = []; }
+        var printed = "";
+        function print(text) { printed += text + "\n"; }
+        function Desktop(n) {
+            this.n = n; this.screen = n; this.wallpaperPlugin = "org.kde.color"; this.currentConfigGroup = [];
+        }
         Desktop.prototype.writeConfig = function (key, value) {
             writes.push(this.n + " " + this.wallpaperPlugin + " " + this.currentConfigGroup.join("/") + " " +
                         key + "=" + value);
         };
         var standIns = [new Desktop(0), new Desktop(1)];
         function desktops() { return standIns; })");
+    if (withScreens)
+        engine.evaluate(R"(
+            var screens = [{x: 0, y: 0, width: 1600, height: 1200}, {x: 1600, y: 0, width: 1280, height: 1024}];
+            function screenGeometry(n) { return screens[n]; })");
+}
+
+// What a script does to two desktops: one line per configuration write,
+// "desktop plugin group key=value".
+QStringList runOnTwoDesktops(const std::string& script)
+{
+    QJSEngine engine;
+    standInShell(engine, true);
     QJSValue result = engine.evaluate(QString::fromStdString(script));
     if (result.isError())
         return {"error: " + result.toString()};
     return engine.globalObject().property("writes").toVariant().toStringList();
+}
+
+// The shell's answer to a script: what it printed, or its error's text.
+std::string shellAnswer(const std::string& script, bool withScreens)
+{
+    QJSEngine engine;
+    standInShell(engine, withScreens);
+    QJSValue result = engine.evaluate(QString::fromStdString(script));
+    if (result.isError())
+        return result.toString().toStdString();
+    return engine.globalObject().property("printed").toString().toStdString();
 }
 
 class PlasmaWallpaper : public ::testing::Test {
@@ -183,6 +216,45 @@ TEST_F(PlasmaWallpaper, AFileThatIsNotThereSendsOnlyThePlacement)
     platform::setWallpaper(settings, (folder / "deleted.bmp").string(), true);
     EXPECT_EQ(shell.scripts().size(), 1u);
     EXPECT_FALSE(settings.setPicture("relative.bmp"));
+    EXPECT_EQ(shell.scripts().size(), 1u);
+}
+
+// The two monitors of the stand-in shell's screens.
+const platform::Monitor twoMonitors[] = {
+    {"DP-1", {{0, 0, 1600, 1200}, 0, 0}, {0, 0, 1600, 1200}},
+    {"DP-2", {{1600, 0, 1280, 1024}, 0, 0}, {1600, 0, 1280, 1024}},
+};
+
+TEST_F(PlasmaWallpaper, AMonitorsPictureGoesToTheDesktopsOnItsScreenCentredAndNoOther)
+{
+    RecordingShell shell(bus->address());
+    const fs::path right = folder / "right.png";
+    std::ofstream(right) << "PNG";
+    platform::PlasmaWallpaper settings(bus->address());
+    settings.showOnMonitors({{&twoMonitors[1], right.string()}});
+
+    std::vector<std::string> scripts = shell.scripts();
+    ASSERT_EQ(scripts.size(), 1u);
+    const QString group = "1 org.kde.image Wallpaper/org.kde.image/General ";
+    const QString uri = "file://" + QString::fromStdString(right.string());
+    EXPECT_EQ(runOnTwoDesktops(scripts[0]),
+              (QStringList{group + "FillMode=6", group + "Image=", group + "Image=" + uri}));
+}
+
+// A shell whose scripts cannot ask where a screen lies answers with the
+// error's text instead of what the script prints last.
+TEST_F(PlasmaWallpaper, AScriptTheShellDoesNotRunToItsEndIsTheSettingError)
+{
+    RecordingShell shell(bus->address(), false);
+    const fs::path left = folder / "left.png";
+    std::ofstream(left) << "PNG";
+    platform::PlasmaWallpaper settings(bus->address());
+    try {
+        settings.showOnMonitors({{&twoMonitors[0], left.string()}});
+        ADD_FAILURE() << "expected the setting error";
+    } catch (const picture::Error& e) {
+        EXPECT_EQ(std::string(e.what()), "'TileWallpaper' の設定に失敗しました");
+    }
     EXPECT_EQ(shell.scripts().size(), 1u);
 }
 

@@ -70,7 +70,8 @@ void whenModalOpens(std::function<void(QWidget*)> check)
 {
     QTimer::singleShot(0, [check] {
         QWidget* modal = nullptr;
-        QTest::qWaitFor([&] { return (modal = QApplication::activeModalWidget()) != nullptr; }, 5000);
+        static_cast<void>(
+            QTest::qWaitFor([&] { return (modal = QApplication::activeModalWidget()) != nullptr; }, 5000));
         check(modal);
     });
 }
@@ -148,8 +149,9 @@ TEST(InstanceGuard, ANameAnotherUserMadeFirstNeitherStopsTheStartNorIsFollowed)
         [&] {
             QFile file(QString::fromStdString(name));
             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-            if (::geteuid() == 0)
+            if (::geteuid() == 0) {
                 ASSERT_EQ(::chown(name.c_str(), 65534, 65534), 0);
+            }
         },
     };
     for (size_t i = 0; i < std::size(madeFirst); ++i) {
@@ -253,7 +255,8 @@ TEST(FileDialog, FilterTextsAreShownAsWrittenAndPatternsIgnoreCase)
     auto expectListed = [](QFileDialog* qtDialog, QStringList expected) {
         auto* view = qtDialog->findChild<QAbstractItemView*>(QStringLiteral("listView"));
         QStringList names;
-        QTest::qWaitFor([&] {
+        // The comparison below tells what was listed when the wait ends.
+        static_cast<void>(QTest::qWaitFor([&] {
             names.clear();
             QAbstractItemModel* model = view->model();
             for (int row = 0; row < model->rowCount(view->rootIndex()); ++row) {
@@ -263,7 +266,7 @@ TEST(FileDialog, FilterTextsAreShownAsWrittenAndPatternsIgnoreCase)
             }
             names.sort();
             return names == expected;
-        }, 5000);
+        }, 5000));
         EXPECT_EQ(names, expected);
     };
     whenModalOpens([&](QWidget* modal) {

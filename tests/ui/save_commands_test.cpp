@@ -119,13 +119,13 @@ TEST_F(SaveCommands, SaveAsCompletesTheNameAndTheNameChoosesTheFormat)
     QDir(folder.path()).mkdir("my.pics");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
-        TMDIChild* doc = showPicture(patterned(40, 30), QStringLiteral("New Image"));
-        form->mWP->setEnabled(false);
-        form->mTile->setEnabled(false);
+        DocumentWindow* doc = showPicture(patterned(40, 30), std::nullopt);
+        mainWindow->action(Command::WallpaperCentred)->setEnabled(false);
+        mainWindow->action(Command::WallpaperTiled)->setEnabled(false);
         fake.dialogAnswers.push_back(pathIn(c.typed));
         fake.filterAnswers.push_back(c.entry);
 
-        run(&TMainForm::FileSaveAsItemClick);
+        run(Command::SaveAs);
 
         ASSERT_TRUE(fake.errors.empty()) << fake.errors.front().toStdString();
         EXPECT_EQ(filesInFolder(), QStringList{c.written});
@@ -134,10 +134,11 @@ TEST_F(SaveCommands, SaveAsCompletesTheNameAndTheNameChoosesTheFormat)
         if (c.format == Png) {  // lossless: Qt's reader sees the picture itself
             EXPECT_EQ(firstDifference(QImage::fromData(bytes, "PNG"), patternColour), "");
         }
+        EXPECT_EQ(doc->file(), pathIn(c.written));
         EXPECT_EQ(doc->windowTitle(), pathIn(c.written));
-        EXPECT_EQ(form->SaveDialog.FileName, pathIn(c.written));
-        EXPECT_TRUE(form->mWP->isEnabled());
-        EXPECT_TRUE(form->mTile->isEnabled());
+        EXPECT_EQ(mainWindow->saveDialog().FileName, pathIn(c.written));
+        EXPECT_TRUE(mainWindow->action(Command::WallpaperCentred)->isEnabled());
+        EXPECT_TRUE(mainWindow->action(Command::WallpaperTiled)->isEnabled());
         QFile::remove(pathIn(c.written));
         doc->close();
         settle();
@@ -148,13 +149,13 @@ TEST_F(SaveCommands, SaveAsCompletesTheNameAndTheNameChoosesTheFormat)
 // would replace it with a file that its reader refuses.
 TEST_F(SaveCommands, ANameOfAFormatWithoutAWriterIsRefusedAndNothingIsWritten)
 {
-    TMDIChild* doc = showPicture(patterned(8, 8), QStringLiteral("New Image"));
+    DocumentWindow* doc = showPicture(patterned(8, 8), std::nullopt);
     for (const char* typed : {"photo.heic", "photo.GIF", "photo.tiff", "photo.webp"}) {
         SCOPED_TRACE(typed);
         fake.errors.clear();
         fake.dialogAnswers.push_back(pathIn(typed));
         fake.filterAnswers.push_back(3);
-        run(&TMainForm::FileSaveAsItemClick);
+        run(Command::SaveAs);
         const QString extension = QString::fromUtf8(typed).section('.', -1);
         ASSERT_EQ(fake.errors.size(), 1u);
         EXPECT_EQ(fake.errors[0], QStringLiteral("拡張子 .%1 の画像形式は処理できません.").arg(extension));
@@ -165,11 +166,11 @@ TEST_F(SaveCommands, ANameOfAFormatWithoutAWriterIsRefusedAndNothingIsWritten)
 
 TEST_F(SaveCommands, TheDialogStartsEmptyOnTheEntryLastConfirmed)
 {
-    TMDIChild* doc = showPicture(patterned(8, 8), QStringLiteral("New Image"));
+    DocumentWindow* doc = showPicture(patterned(8, 8), std::nullopt);
     fake.dialogAnswers = {pathIn("first"), std::nullopt, pathIn("third")};
     fake.filterAnswers = {2, 1};
     for (int i = 0; i < 3; ++i)
-        run(&TMainForm::FileSaveAsItemClick);
+        run(Command::SaveAs);
 
     ASSERT_EQ(fake.dialogsStarted.size(), 3u);
     EXPECT_EQ(fake.dialogsStarted[0].FilterIndex, 1);
@@ -189,27 +190,27 @@ TEST_F(SaveCommands, TheDialogStartsEmptyOnTheEntryLastConfirmed)
 
 TEST_F(SaveCommands, SaveWritesBackUnderTheDocumentsNameAndSaveOfANewImageAsksForOne)
 {
-    TMDIChild* bitmap = showPicture(patterned(64, 48), pathIn("sunset.BMP"));
-    run(&TMainForm::FileSaveItemClick);
+    DocumentWindow* bitmap = showPicture(patterned(64, 48), pathIn("sunset.BMP"));
+    run(Command::Save);
     QImage read(pathIn("sunset.BMP"), "BMP");
     ASSERT_EQ(read.size(), QSize(64, 48));
     EXPECT_EQ(firstDifference(read, patternColour), "");
     EXPECT_EQ(bitmap->windowTitle(), pathIn("sunset.BMP"));
 
-    TMDIChild* jpeg = showPicture(patterned(64, 48), pathIn("sunset.jpeg"));
-    run(&TMainForm::FileSaveItemClick);
+    DocumentWindow* jpeg = showPicture(patterned(64, 48), pathIn("sunset.jpeg"));
+    run(Command::Save);
     EXPECT_EQ(contentsOf(pathIn("sunset.jpeg")), cjpegOfPattern(64, 48));
     EXPECT_EQ(jpeg->windowTitle(), pathIn("sunset.jpeg"));
     EXPECT_TRUE(fake.dialogsStarted.empty());
-    EXPECT_FALSE(form->mWP->isEnabled());
+    EXPECT_FALSE(mainWindow->action(Command::WallpaperCentred)->isEnabled());
 
-    TMDIChild* pasted = showPicture(patterned(8, 8), QStringLiteral("New Image"));
+    DocumentWindow* pasted = showPicture(patterned(8, 8), std::nullopt);
     fake.dialogAnswers = {std::nullopt};
-    run(&TMainForm::FileSaveItemClick);
+    run(Command::Save);
     EXPECT_EQ(fake.dialogsStarted.size(), 1u);
     EXPECT_EQ(pasted->windowTitle(), QStringLiteral("New Image"));
     EXPECT_EQ(filesInFolder(), (QStringList{"sunset.BMP", "sunset.jpeg"}));
-    EXPECT_FALSE(form->mWP->isEnabled());
+    EXPECT_FALSE(mainWindow->action(Command::WallpaperCentred)->isEnabled());
     EXPECT_TRUE(fake.errors.empty());
 }
 
@@ -236,7 +237,7 @@ TEST_F(SaveCommands, SaveWritesNothingWhileTheFileHoldsThePicture)
     for (int y = 0; y < pattern.height(); ++y)
         for (int x = 0; x < pattern.width(); ++x)
             pattern.setPixel(x, y, patternColour(x, y));
-    ASSERT_TRUE(QFile::copy(QStringLiteral(PICTRIM_TESTDATA "/jpeg/testorig.jpg"), pathIn("photo.jpg")));
+    ASSERT_TRUE(pattern.save(pathIn("photo.jpg"), "JPG"));
     ASSERT_TRUE(pattern.save(pathIn("photo.bmp"), "BMP"));
     ASSERT_TRUE(pattern.save(pathIn("photo.png"), "PNG"));
     for (const char* name : {"photo.jpg", "photo.bmp", "photo.png"}) {
@@ -245,32 +246,32 @@ TEST_F(SaveCommands, SaveWritesNothingWhileTheFileHoldsThePicture)
         setModified(path);
         const auto opened = seen(path);
         fake.dialogAnswers.push_back(path);
-        run(&TMainForm::FileOpenItemClick);
-        TMDIChild* doc = form->ActiveMDIChild();
-        ASSERT_FALSE(doc->Picture().empty());
+        run(Command::Open);
+        DocumentWindow* doc = mainWindow->activeDocument();
+        ASSERT_FALSE(doc->picture().empty());
         placeFrame(doc, {2, 2, 21, 17});  // drawn into the picture's pixels, never saved
 
-        run(&TMainForm::FileSaveItemClick);
+        run(Command::Save);
         EXPECT_EQ(seen(path), opened);
 
         // Written once by Save As, the new file is left alone by Save.
         const QString copy = pathIn(QStringLiteral("copy of ") + name);
         fake.dialogAnswers.push_back(copy);
-        run(&TMainForm::FileSaveAsItemClick);
+        run(Command::SaveAs);
         ASSERT_EQ(doc->windowTitle(), copy);
         const auto written = seen(copy);
         EXPECT_FALSE(std::get<0>(written).isEmpty());
-        run(&TMainForm::FileSaveItemClick);
+        run(Command::Save);
         EXPECT_EQ(seen(copy), written);
         EXPECT_EQ(seen(path), opened);
 
         // Touched by another program, or removed: Save writes the picture.
         setModified(copy);
-        run(&TMainForm::FileSaveItemClick);
+        run(Command::Save);
         EXPECT_GT(QFileInfo(copy).lastModified(), longAgo);
         EXPECT_EQ(std::get<0>(seen(copy)), std::get<0>(written));
         ASSERT_TRUE(QFile::remove(copy));
-        run(&TMainForm::FileSaveItemClick);
+        run(Command::Save);
         EXPECT_EQ(std::get<0>(seen(copy)), std::get<0>(written));
     }
     EXPECT_TRUE(fake.errors.empty());
@@ -279,8 +280,8 @@ TEST_F(SaveCommands, SaveWritesNothingWhileTheFileHoldsThePicture)
     // A file that gave no picture does not hold the document's: Save refuses it.
     writeFile(pathIn("notes.jpg"), "not a picture");
     fake.dialogAnswers.push_back(pathIn("notes.jpg"));
-    run(&TMainForm::FileOpenItemClick);
-    run(&TMainForm::FileSaveItemClick);
+    run(Command::Open);
+    run(Command::Save);
     EXPECT_EQ(fake.errors, std::vector<QString>{QStringLiteral("画像がありません.")});
     EXPECT_EQ(contentsOf(pathIn("notes.jpg")), QByteArray("not a picture"));
 }
@@ -302,7 +303,7 @@ TEST_F(SaveCommands, BmpFilesHaveTheSizesOfThePicturesDepth)
         Bitmap picture = c.bits == 24 ? patterned(c.width, c.height) : Bitmap(c.width, c.height, uint16_t(c.bits));
         picture.palette.resize(size_t(c.tableEntries));
         showPicture(std::move(picture), pathIn("sized.bmp"));
-        run(&TMainForm::FileSaveItemClick);
+        run(Command::Save);
         QByteArray bytes = contentsOf(pathIn("sized.bmp"));
         ASSERT_EQ(uint32_t(bytes.size()), c.fileSize);
         EXPECT_EQ(u32At(bytes, 2), c.fileSize);
@@ -317,25 +318,25 @@ TEST_F(SaveCommands, BmpFilesHaveTheSizesOfThePicturesDepth)
 
 TEST_F(SaveCommands, TheFrameIsNotWrittenAndIsStillShownAfterwards)
 {
-    TMDIChild* doc = showPicture(patterned(200, 150), QStringLiteral("New Image"));
+    DocumentWindow* doc = showPicture(patterned(200, 150), std::nullopt);
     placeFrame(doc, {20, 10, 179, 129});
-    const std::vector<uint8_t> shown = pixelBytes(doc->Picture());
+    const std::vector<uint8_t> shown = pixelBytes(doc->picture());
 
     fake.dialogAnswers = {pathIn("framed")};
-    run(&TMainForm::FileSaveAsItemClick);
+    run(Command::SaveAs);
     QImage read(pathIn("framed.bmp"), "BMP");
     ASSERT_EQ(read.size(), QSize(200, 150));
     EXPECT_EQ(firstDifference(read, patternColour), "");
-    EXPECT_EQ(pixelBytes(doc->Picture()), shown);
+    EXPECT_EQ(pixelBytes(doc->picture()), shown);
 
     fake.dialogAnswers = {pathIn("framed.jpg")};
-    run(&TMainForm::FileSaveAsItemClick);
+    run(Command::SaveAs);
     EXPECT_EQ(contentsOf(pathIn("framed.jpg")), cjpegOfPattern(200, 150));
-    EXPECT_EQ(pixelBytes(doc->Picture()), shown);
+    EXPECT_EQ(pixelBytes(doc->picture()), shown);
 
     // Still a frame like any other: erasing it gives the plain picture back.
-    doc->DrawFrame();
-    EXPECT_EQ(pixelBytes(doc->Picture()), pixelBytes(patterned(200, 150)));
+    doc->drawFrame();
+    EXPECT_EQ(pixelBytes(doc->picture()), pixelBytes(patterned(200, 150)));
     EXPECT_TRUE(fake.errors.empty());
 }
 
@@ -345,10 +346,10 @@ TEST_F(SaveCommands, AFailedWriteLeavesThePreviousFileAsItWasAndTheDocumentUncha
     for (const char* name : {"previous.bmp", "previous.jpg"}) {
         SCOPED_TRACE(name);
         writeFile(pathIn(name), previous);
-        TMDIChild* doc = showPicture(patterned(300, 200), pathIn(name));
+        DocumentWindow* doc = showPicture(patterned(300, 200), pathIn(name));
         {
             FileSizeLimit full(1000);
-            run(&TMainForm::FileSaveItemClick);
+            run(Command::Save);
         }
         ASSERT_EQ(fake.errors.size(), 1u);
         EXPECT_EQ(fake.errors[0], QStringLiteral("ｽﾄﾘｰﾑへの書き込みｴﾗｰ."));
@@ -359,30 +360,31 @@ TEST_F(SaveCommands, AFailedWriteLeavesThePreviousFileAsItWasAndTheDocumentUncha
         QFile::remove(pathIn(name));
     }
 
-    TMDIChild* doc = showPicture(patterned(300, 200), QStringLiteral("New Image"));
+    DocumentWindow* doc = showPicture(patterned(300, 200), std::nullopt);
     fake.dialogAnswers = {pathIn("photo")};
     {
         FileSizeLimit full(1000);
-        run(&TMainForm::FileSaveAsItemClick);
+        run(Command::SaveAs);
     }
     ASSERT_EQ(fake.errors.size(), 1u);
     EXPECT_TRUE(filesInFolder().isEmpty());
+    EXPECT_FALSE(doc->file());
     EXPECT_EQ(doc->windowTitle(), QStringLiteral("New Image"));
-    EXPECT_FALSE(form->mWP->isEnabled());
-    EXPECT_FALSE(form->mTile->isEnabled());
+    EXPECT_FALSE(mainWindow->action(Command::WallpaperCentred)->isEnabled());
+    EXPECT_FALSE(mainWindow->action(Command::WallpaperTiled)->isEnabled());
 }
 
 TEST_F(SaveCommands, AFileThatCannotBeCreatedIsNamedInTheError)
 {
-    TMDIChild* doc = showPicture(patterned(30, 20), QStringLiteral("New Image"));
+    DocumentWindow* doc = showPicture(patterned(30, 20), std::nullopt);
     const QString target = pathIn("missing folder/photo.bmp");
     fake.dialogAnswers = {pathIn("missing folder/photo")};
-    run(&TMainForm::FileSaveAsItemClick);
+    run(Command::SaveAs);
     ASSERT_EQ(fake.errors.size(), 1u);
     EXPECT_EQ(fake.errors[0], QStringLiteral("ﾌｧｲﾙ %1 を作成できません.").arg(target));
     EXPECT_EQ(doc->windowTitle(), QStringLiteral("New Image"));
-    EXPECT_FALSE(form->mWP->isEnabled());
-    EXPECT_FALSE(form->mTile->isEnabled());
+    EXPECT_FALSE(mainWindow->action(Command::WallpaperCentred)->isEnabled());
+    EXPECT_FALSE(mainWindow->action(Command::WallpaperTiled)->isEnabled());
 }
 
 TEST_F(SaveCommands, SaveRefusesAReadOnlyFileAndReplacesTheFileALinkLeadsTo)
@@ -394,7 +396,7 @@ TEST_F(SaveCommands, SaveRefusesAReadOnlyFileAndReplacesTheFileALinkLeadsTo)
     showPicture(patterned(30, 20), readOnly);
     {
         testsupport::AsOrdinaryUser user;  // root may write any file
-        run(&TMainForm::FileSaveItemClick);
+        run(Command::Save);
     }
     EXPECT_EQ(fake.errors, std::vector<QString>{QStringLiteral("ﾌｧｲﾙ %1 を作成できません.").arg(readOnly)});
     EXPECT_EQ(contentsOf(readOnly), QByteArray("old"));
@@ -404,7 +406,7 @@ TEST_F(SaveCommands, SaveRefusesAReadOnlyFileAndReplacesTheFileALinkLeadsTo)
     ASSERT_TRUE(QFile::link("pictures/photo.bmp", pathIn("link.bmp")));
     showPicture(patterned(30, 20), pathIn("link.bmp"));
     fake.errors.clear();
-    run(&TMainForm::FileSaveItemClick);
+    run(Command::Save);
     EXPECT_TRUE(fake.errors.empty());
     EXPECT_TRUE(QFileInfo(pathIn("link.bmp")).isSymLink());
     EXPECT_TRUE(isBmp(contentsOf(pathIn("pictures/photo.bmp"))));
@@ -414,23 +416,23 @@ TEST_F(SaveCommands, APictureWithoutPixelsIsRefusedAndTheFileLeftAlone)
 {
     const QByteArray previous = "a picture saved earlier";
     writeFile(pathIn("earlier.jpg"), previous);
-    TMDIChild* doc = showPicture(Bitmap(), pathIn("earlier.jpg"));
-    run(&TMainForm::FileSaveItemClick);
+    DocumentWindow* doc = showPicture(Bitmap(), pathIn("earlier.jpg"));
+    run(Command::Save);
 
     fake.dialogAnswers = {pathIn("other")};
-    run(&TMainForm::FileSaveAsItemClick);
+    run(Command::SaveAs);
 
     EXPECT_EQ(fake.errors, (std::vector<QString>{QStringLiteral("画像がありません."), QStringLiteral("画像がありません.")}));
     EXPECT_EQ(contentsOf(pathIn("earlier.jpg")), previous);
     EXPECT_EQ(filesInFolder(), QStringList{"earlier.jpg"});
     EXPECT_EQ(doc->windowTitle(), pathIn("earlier.jpg"));
-    EXPECT_FALSE(form->mWP->isEnabled());
+    EXPECT_FALSE(mainWindow->action(Command::WallpaperCentred)->isEnabled());
 }
 
 TEST_F(SaveCommands, NoDocumentNoDialog)
 {
-    run(&TMainForm::FileSaveItemClick);
-    run(&TMainForm::FileSaveAsItemClick);
+    run(Command::Save);
+    run(Command::SaveAs);
     EXPECT_TRUE(fake.dialogsStarted.empty());
     EXPECT_TRUE(fake.errors.empty());
 }

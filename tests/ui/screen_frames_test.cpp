@@ -14,8 +14,9 @@
 #include <set>
 
 #include "DocumentFixture.h"
-#include "FrameReadoutLabel.h"
-#include "ScreenMenus.h"
+#include "windows/FrameReadoutLabel.h"
+#include "windows/ScreenMenus.h"
+#include "platform/Monitors.h"
 
 namespace {
 
@@ -35,25 +36,25 @@ QChar accessKeyOf(const QString& caption)
     return at < 0 || at + 1 >= caption.size() ? QChar() : caption[at + 1].toUpper();
 }
 
-class ScreenFrames : public MainFormFixture {
+class ScreenFrames : public MainWindowFixture {
 protected:
     void SetUp() override
     {
-        MainFormFixture::SetUp();
-        form->resize(1700, 1400);
+        MainWindowFixture::SetUp();
+        mainWindow->resize(1700, 1400);
     }
 
-    TMDIChild* open(int32_t width, int32_t height, const char* name = "/pictures/a.bmp")
+    DocumentWindow* open(int32_t width, int32_t height, const char* name = "/pictures/a.bmp")
     {
         original = testdoc::patterned(width, height);
-        doc = testdoc::documentWith(*form, QString::fromUtf8(name), original.clone());
+        doc = testdoc::documentWith(*mainWindow, QString::fromUtf8(name), original.clone());
         QCoreApplication::processEvents();
         return doc;
     }
 
-    QMenu* currentScreens() const { return form->ScreenAreas->CurrentScreens; }
-    QMenu* wideScreens() const { return form->ScreenAreas->WideScreens; }
-    QString readout() const { return form->StatusBar->findChild<FrameReadoutLabel*>()->text(); }
+    QMenu* currentScreens() const { return mainWindow->screenMenus()->currentScreens(); }
+    QMenu* wideScreens() const { return mainWindow->screenMenus()->wideScreens(); }
+    QString readout() const { return mainWindow->statusBar()->findChild<FrameReadoutLabel*>()->text(); }
 
     // The item of a submenu whose caption begins with the text.
     static QAction* item(QMenu* menu, const QString& begins)
@@ -75,13 +76,13 @@ protected:
 
     void rightDrag(QPoint from, int dx)
     {
-        QTest::mousePress(doc->Image1, Qt::RightButton, {}, from);
-        QTest::mouseMove(doc->Image1, from + QPoint(dx, 0));
-        QTest::mouseRelease(doc->Image1, Qt::RightButton, {}, from + QPoint(dx, 0));
+        QTest::mousePress(doc->view(), Qt::RightButton, {}, from);
+        QTest::mouseMove(doc->view(), from + QPoint(dx, 0));
+        QTest::mouseRelease(doc->view(), Qt::RightButton, {}, from + QPoint(dx, 0));
     }
 
     picture::Bitmap original;
-    TMDIChild* doc = nullptr;
+    DocumentWindow* doc = nullptr;
 };
 
 const char* const wideCaptions[] = {
@@ -91,16 +92,16 @@ const char* const wideCaptions[] = {
 
 TEST_F(ScreenFrames, SubmenusComeAfterTheAreaItemsWithTheirOwnAccessKeysAndHints)
 {
-    const QList<QAction*> area = form->Area->actions();
+    const QList<QAction*> area = mainWindow->menu(Menu::Area)->actions();
     ASSERT_EQ(area.size(), 4);
-    EXPECT_EQ(area[0], form->mFullScreen->menuAction());
-    EXPECT_EQ(area[1], form->mHalf->menuAction());
+    EXPECT_EQ(area[0], mainWindow->menu(Menu::FullScreen)->menuAction());
+    EXPECT_EQ(area[1], mainWindow->menu(Menu::HalfScreen)->menuAction());
     EXPECT_EQ(area[2], currentScreens()->menuAction());
     EXPECT_EQ(area[3], wideScreens()->menuAction());
     EXPECT_EQ(area[2]->text(), u("現在の画面(&S)"));
     EXPECT_EQ(area[3]->text(), u("ﾜｲﾄﾞ画面(&W)"));
 
-    for (QMenu* menu : {form->Area, currentScreens(), wideScreens()}) {
+    for (QMenu* menu : {mainWindow->menu(Menu::Area), currentScreens(), wideScreens()}) {
         std::set<QChar> keys;
         for (QAction* action : menu->actions()) {
             const QChar key = accessKeyOf(action->text());
@@ -117,11 +118,13 @@ TEST_F(ScreenFrames, SubmenusComeAfterTheAreaItemsWithTheirOwnAccessKeysAndHints
     EXPECT_EQ(currentScreens()->actions().value(0)->statusTip(), u("このﾓﾆﾀｰの画素数で範囲を指定"));
 
     // A highlighted new item shows its hint in the status bar like the others.
-    QTest::mouseClick(form->MainMenu1, Qt::LeftButton, {}, form->MainMenu1->actionGeometry(form->Area->menuAction()).center());
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form->Area));
-    QTest::mouseMove(form->Area, form->Area->actionGeometry(area[3]).center());
-    EXPECT_EQ(form->StatusBar->currentMessage(), u("最近の画面の大きさで範囲を指定"));
-    form->Area->hide();
+    QMenuBar* bar = mainWindow->menuBar();
+    QMenu* areaMenu = mainWindow->menu(Menu::Area);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(areaMenu->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(areaMenu));
+    QTest::mouseMove(areaMenu, areaMenu->actionGeometry(area[3]).center());
+    EXPECT_EQ(mainWindow->statusBar()->currentMessage(), u("最近の画面の大きさで範囲を指定"));
+    areaMenu->hide();
 }
 
 TEST_F(ScreenFrames, CurrentScreensListsTheOneMonitorQtReportsWithoutASpan)
@@ -154,7 +157,7 @@ TEST_F(ScreenFrames, ItemsEnableAndPlaceTheirFramesWithTheOtherAreaItems)
     // Closing the last document leaves the Area items as they were.
     doc->close();
     settle();
-    EXPECT_TRUE(form->A640->isEnabled());
+    EXPECT_TRUE(mainWindow->presetItem({640, 480})->isEnabled());
     EXPECT_TRUE(item(wideScreens(), u("1920*1080"))->isEnabled());
     // ... and, enabled with no document, they do nothing.
     item(wideScreens(), u("1920*1080"))->trigger();
@@ -193,11 +196,11 @@ TEST_F(ScreenFrames, EveryWideSizePlacesItsFrameCentredLikeThePresets)
         for (const Placement& row : placements) {
             SCOPED_TRACE(std::string(row.size) + " on " + std::to_string(p.width));
             item(wideScreens(), QString::fromLatin1(row.size))->trigger();
-            EXPECT_TRUE(doc->Frame().HasSelection);
-            EXPECT_EQ(doc->Frame().Selection, row.*p.placed);
+            EXPECT_TRUE(doc->frame().HasSelection);
+            EXPECT_EQ(doc->frame().Selection, row.*p.placed);
         }
         // Drawn in XOR like any frame, every earlier one erased.
-        EXPECT_TRUE(samePixels(doc->Picture(), withOutline(original, placements[std::size(placements) - 1].*p.placed)));
+        EXPECT_TRUE(samePixels(doc->picture(), withOutline(original, placements[std::size(placements) - 1].*p.placed)));
         doc->close();
         settle();
     }
@@ -219,9 +222,9 @@ TEST_F(ScreenFrames, RightDragsKeepTheWideAspects)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.size);
         item(wideScreens(), QString::fromLatin1(row.size))->trigger();
-        const FrameRect placed = doc->Frame().Selection;
+        const FrameRect placed = doc->frame().Selection;
         rightDrag(doc->frameCentreOnView(), -100);
-        const FrameRect s = doc->Frame().Selection;
+        const FrameRect s = doc->frame().Selection;
         EXPECT_EQ((FrameRect{placed.Left, placed.Top, placed.Right - 100, placed.Top + row.rows - 1}), s);
     }
 }
@@ -229,11 +232,11 @@ TEST_F(ScreenFrames, RightDragsKeepTheWideAspects)
 TEST_F(ScreenFrames, ArrowKeysMoveTheFrameLikeADragAndStopAtTheEdges)
 {
     open(2561, 1441);
-    const FrameRect before = doc->Frame().Selection;
+    const FrameRect before = doc->frame().Selection;
     key(Qt::Key_Right);  // no frame: nothing moves, nothing is drawn
-    EXPECT_FALSE(doc->Frame().HasSelection);
-    EXPECT_EQ(doc->Frame().Selection, before);
-    EXPECT_TRUE(samePixels(doc->Picture(), original));
+    EXPECT_FALSE(doc->frame().HasSelection);
+    EXPECT_EQ(doc->frame().Selection, before);
+    EXPECT_TRUE(samePixels(doc->picture(), original));
 
     item(wideScreens(), u("1920*1080"))->trigger();  // (320, 180)-(2239, 1259)
     key(Qt::Key_Right);
@@ -241,30 +244,30 @@ TEST_F(ScreenFrames, ArrowKeysMoveTheFrameLikeADragAndStopAtTheEdges)
     key(Qt::Key_Left, Qt::ShiftModifier);
     key(Qt::Key_Left, Qt::ShiftModifier);
     key(Qt::Key_Up);
-    EXPECT_EQ(doc->Frame().Selection, (FrameRect{301, 189, 2220, 1268}));
-    EXPECT_TRUE(samePixels(doc->Picture(), withOutline(original, doc->Frame().Selection)));
+    EXPECT_EQ(doc->frame().Selection, (FrameRect{301, 189, 2220, 1268}));
+    EXPECT_TRUE(samePixels(doc->picture(), withOutline(original, doc->frame().Selection)));
 
     // 2560*1440 leaves one column and one row: one step each way, then it is held.
     item(wideScreens(), u("2560*1440"))->trigger();
     key(Qt::Key_Right, Qt::ShiftModifier);
-    EXPECT_EQ(doc->Frame().Selection, (FrameRect{1, 0, 2560, 1439}));
+    EXPECT_EQ(doc->frame().Selection, (FrameRect{1, 0, 2560, 1439}));
     key(Qt::Key_Down);
     key(Qt::Key_Down);
     key(Qt::Key_Right);
-    EXPECT_EQ(doc->Frame().Selection, (FrameRect{1, 1, 2560, 1440}));
+    EXPECT_EQ(doc->frame().Selection, (FrameRect{1, 1, 2560, 1440}));
     key(Qt::Key_Left);
     key(Qt::Key_Left);
     key(Qt::Key_Up, Qt::ShiftModifier);
-    EXPECT_EQ(doc->Frame().Selection, (FrameRect{0, 0, 2559, 1439}));
+    EXPECT_EQ(doc->frame().Selection, (FrameRect{0, 0, 2559, 1439}));
 
     // At 50 % a key still steps one picture pixel; other modifiers are not ours.
-    form->mSmallClick();
+    mainWindow->runCommand(Command::Reduce);
     key(Qt::Key_Right);
     key(Qt::Key_Right, Qt::ControlModifier);
     key(Qt::Key_Right, Qt::AltModifier);
-    EXPECT_EQ(doc->Frame().Selection, (FrameRect{1, 0, 2560, 1439}));
-    EXPECT_TRUE(samePixels(doc->Picture(), withOutline(original, doc->Frame().Selection)));
-    EXPECT_TRUE(testdoc::viewShows(doc->Image1, doc->Picture(), 2));
+    EXPECT_EQ(doc->frame().Selection, (FrameRect{1, 0, 2560, 1439}));
+    EXPECT_TRUE(samePixels(doc->picture(), withOutline(original, doc->frame().Selection)));
+    EXPECT_TRUE(testdoc::viewShows(doc->view(), doc->picture(), 2));
 }
 
 TEST_F(ScreenFrames, ArrowKeysGoBackToTheDocumentWhenTheMenusAreLeftWithEscape)
@@ -274,67 +277,67 @@ TEST_F(ScreenFrames, ArrowKeysGoBackToTheDocumentWhenTheMenusAreLeftWithEscape)
     QWidget* keysBefore = QApplication::focusWidget();
     // Alt+A, S: the Area menu and its current-screens submenu; Esc, Esc.
     key(Qt::Key_A, Qt::AltModifier);
-    ASSERT_EQ(QApplication::activePopupWidget(), form->Area);
-    QTest::keyClick(form->Area, Qt::Key_S);
+    ASSERT_EQ(QApplication::activePopupWidget(), mainWindow->menu(Menu::Area));
+    QTest::keyClick(mainWindow->menu(Menu::Area), Qt::Key_S);
     ASSERT_EQ(QApplication::activePopupWidget(), currentScreens());
     QTest::keyClick(currentScreens(), Qt::Key_Escape);
-    ASSERT_EQ(QApplication::activePopupWidget(), form->Area);
-    QTest::keyClick(form->Area, Qt::Key_Escape);
+    ASSERT_EQ(QApplication::activePopupWidget(), mainWindow->menu(Menu::Area));
+    QTest::keyClick(mainWindow->menu(Menu::Area), Qt::Key_Escape);
     ASSERT_EQ(QApplication::activePopupWidget(), nullptr);
     // The offscreen platform leaves the closed menu the active window, where
     // an X server gives the main window its activation back.
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    mainWindow->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow.get()));
     QCoreApplication::processEvents();
 
     EXPECT_EQ(QApplication::focusWidget(), keysBefore);
-    EXPECT_EQ(form->MainMenu1->activeAction(), nullptr) << "a menu title is still highlighted";
+    EXPECT_EQ(mainWindow->menuBar()->activeAction(), nullptr) << "a menu title is still highlighted";
     key(Qt::Key_Right);
     key(Qt::Key_Down);
     EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
-    EXPECT_EQ(doc->Frame().Selection, (FrameRect{321, 181, 2240, 1260}));
+    EXPECT_EQ(doc->frame().Selection, (FrameRect{321, 181, 2240, 1260}));
 
     // Alt alone still hands the keys to the bar, to choose a menu with.
     key(Qt::Key_Alt);
     QCoreApplication::processEvents();
-    EXPECT_EQ(QApplication::focusWidget(), form->MainMenu1);
+    EXPECT_EQ(QApplication::focusWidget(), mainWindow->menuBar());
     key(Qt::Key_Right);
-    EXPECT_EQ(doc->Frame().Selection, (FrameRect{321, 181, 2240, 1260}));
+    EXPECT_EQ(doc->frame().Selection, (FrameRect{321, 181, 2240, 1260}));
 }
 
 TEST_F(ScreenFrames, ReadoutFollowsPresetsDragsKeysZoomAndTheActiveDocument)
 {
     EXPECT_EQ(readout(), "");
-    TMDIChild* first = open(3000, 2000, "/pictures/first.bmp");
+    DocumentWindow* first = open(3000, 2000, "/pictures/first.bmp");
     EXPECT_EQ(readout(), "");  // a document without a frame
     item(wideScreens(), u("1920*1080"))->trigger();
     EXPECT_EQ(readout(), "1920*1080 (540, 460)");
     const QPoint at = first->frameCentreOnView();  // where the view was scrolled to
-    QTest::mousePress(first->Image1, Qt::LeftButton, {}, at);
-    QTest::mouseMove(first->Image1, at + QPoint(10, -5));
+    QTest::mousePress(first->view(), Qt::LeftButton, {}, at);
+    QTest::mouseMove(first->view(), at + QPoint(10, -5));
     EXPECT_EQ(readout(), "1920*1080 (550, 455)");
-    QTest::mouseRelease(first->Image1, Qt::LeftButton, {}, at + QPoint(10, -5));
+    QTest::mouseRelease(first->view(), Qt::LeftButton, {}, at + QPoint(10, -5));
     key(Qt::Key_Left, Qt::ShiftModifier);
     EXPECT_EQ(readout(), "1920*1080 (540, 455)");
     rightDrag(at, -20);
     EXPECT_EQ(readout(), "1900*1069 (540, 455)");
-    form->mSmallClick();  // picture pixels: the zoom changes nothing
+    mainWindow->runCommand(Command::Reduce);  // picture pixels: the zoom changes nothing
     EXPECT_EQ(readout(), "1900*1069 (540, 455)");
-    QTest::mousePress(first->Image1, Qt::LeftButton, {}, {200, 200});
-    QTest::mouseMove(first->Image1, {203, 200});
-    QTest::mouseRelease(first->Image1, Qt::LeftButton, {}, {203, 200});
+    QTest::mousePress(first->view(), Qt::LeftButton, {}, {200, 200});
+    QTest::mouseMove(first->view(), {203, 200});
+    QTest::mouseRelease(first->view(), Qt::LeftButton, {}, {203, 200});
     EXPECT_EQ(readout(), "1900*1069 (546, 455)");
 
     // A hint on the left leaves the readout at the right.
-    form->StatusBar->showMessage(u("既存のﾌｧｲﾙを開く"));
-    EXPECT_TRUE(form->StatusBar->findChild<FrameReadoutLabel*>()->isVisible());
+    mainWindow->statusBar()->showMessage(u("既存のﾌｧｲﾙを開く"));
+    EXPECT_TRUE(mainWindow->statusBar()->findChild<FrameReadoutLabel*>()->isVisible());
     EXPECT_EQ(readout(), "1900*1069 (546, 455)");
 
-    TMDIChild* second = open(800, 600, "/pictures/second.bmp");
+    DocumentWindow* second = open(800, 600, "/pictures/second.bmp");
     EXPECT_EQ(readout(), "");
-    form->A1024->trigger();
+    mainWindow->presetItem({1024, 768})->trigger();
     EXPECT_EQ(readout(), "1024*768 (-112, -84)");
-    form->mdiArea()->setActiveSubWindow(first);
+    mainWindow->documentArea()->setActiveSubWindow(first);
     EXPECT_EQ(readout(), "1900*1069 (546, 455)");
     key(Qt::Key_Down);  // keys and drags of the one shown are followed again
     EXPECT_EQ(readout(), "1900*1069 (546, 456)");
@@ -352,16 +355,16 @@ TEST_F(ScreenFrames, AFrameWithNoPixelsReadsZeroAndNoCopyTakesIt)
     // the picture, and the resize step then holds its right edge at the
     // picture's, left of its left edge.
     open(800, 600);
-    form->A1024->trigger();
-    QTest::mousePress(doc->Image1, Qt::LeftButton, {}, {100, 100});
-    QTest::mousePress(doc->Image1, Qt::RightButton, {}, {100, 100});
-    QTest::mouseMove(doc->Image1, {1100, 100});
-    QTest::mouseRelease(doc->Image1, Qt::RightButton, {}, {1100, 100});
-    QTest::mouseRelease(doc->Image1, Qt::LeftButton, {}, {1100, 100});
-    ASSERT_EQ(doc->Frame().Selection, (FrameRect{888, -84, 799, -151}));
+    mainWindow->presetItem({1024, 768})->trigger();
+    QTest::mousePress(doc->view(), Qt::LeftButton, {}, {100, 100});
+    QTest::mousePress(doc->view(), Qt::RightButton, {}, {100, 100});
+    QTest::mouseMove(doc->view(), {1100, 100});
+    QTest::mouseRelease(doc->view(), Qt::RightButton, {}, {1100, 100});
+    QTest::mouseRelease(doc->view(), Qt::LeftButton, {}, {1100, 100});
+    ASSERT_EQ(doc->frame().Selection, (FrameRect{888, -84, 799, -151}));
     EXPECT_EQ(readout(), "0*0 (888, -84)");
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
-    for (QAction* copy : {form->CopyItem, form->mS1}) {
+    for (QAction* copy : {mainWindow->action(Command::Copy), mainWindow->action(Command::CopyStretchedTo5x4)}) {
         copy->trigger();
         EXPECT_EQ(fake.errors, std::vector<QString>{u("画像がありません.")}) << copy->text().toStdString();
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
@@ -370,24 +373,24 @@ TEST_F(ScreenFrames, AFrameWithNoPixelsReadsZeroAndNoCopyTakesIt)
 
     // The widest sizes keep a row at their smallest, and Copy takes it.
     open(6000, 4000);
-    form->mSmallClick();
-    form->mSmallClick();  // 25 %: a pointer motion of 1400 is 5600 picture pixels
+    mainWindow->runCommand(Command::Reduce);
+    mainWindow->runCommand(Command::Reduce);  // 25 %: a pointer motion of 1400 is 5600 picture pixels
     item(wideScreens(), u("5120*1440"))->trigger();
     rightDrag({1450, 500}, -1400);
     EXPECT_EQ(readout(), "2*1 (440, 1280)");
-    form->CopyItem->trigger();
+    mainWindow->action(Command::Copy)->trigger();
     EXPECT_TRUE(fake.errors.empty());
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(2, 1));
 }
 
 TEST_F(ScreenFrames, APlacedFrameIsScrolledToTheMiddleOfTheView)
 {
-    QMdiArea* area = form->mdiArea();
+    QMdiArea* area = mainWindow->documentArea();
     // Where the frame's centre shows in the MDI area, from its middle.
     auto frameCentreFromMiddle = [&] {
-        const FrameRect s = doc->Frame().Selection;
-        const QPoint centre((s.Left + s.Right) / 2 * doc->Zoom() / 100, (s.Top + s.Bottom) / 2 * doc->Zoom() / 100);
-        return doc->Image1->mapTo(area->viewport(), centre) - area->viewport()->rect().center();
+        const FrameRect s = doc->frame().Selection;
+        const QPoint centre((s.Left + s.Right) / 2 * doc->zoom() / 100, (s.Top + s.Bottom) / 2 * doc->zoom() / 100);
+        return doc->view()->mapTo(area->viewport(), centre) - area->viewport()->rect().center();
     };
     auto scrollTo = [&](int x, int y) {
         area->horizontalScrollBar()->setValue(x);
@@ -398,17 +401,17 @@ TEST_F(ScreenFrames, APlacedFrameIsScrolledToTheMiddleOfTheView)
         int32_t width, height, zoomSteps;
         std::function<void()> choose;
     } choices[] = {
-        {"a preset", 6000, 4000, 0, [&] { form->A1024->trigger(); }},
+        {"a preset", 6000, 4000, 0, [&] { mainWindow->presetItem({1024, 768})->trigger(); }},
         {"a monitor", 6000, 4000, 0, [&] { currentScreens()->actions().value(0)->trigger(); }},
         {"a size", 6000, 4000, 0, [&] { item(wideScreens(), u("3440*1440"))->trigger(); }},
-        {"a preset at 50 %", 6000, 4000, 1, [&] { form->A640->trigger(); }},
+        {"a preset at 50 %", 6000, 4000, 1, [&] { mainWindow->presetItem({640, 480})->trigger(); }},
         {"a size at 25 %", 9000, 7000, 2, [&] { item(wideScreens(), u("1366*768"))->trigger(); }},
     };
     for (const auto& choice : choices) {
         SCOPED_TRACE(choice.what);
         open(choice.width, choice.height);
         for (int i = 0; i < choice.zoomSteps; ++i)
-            form->mSmallClick();
+            mainWindow->runCommand(Command::Reduce);
         for (const QPoint from : {QPoint(0, 0), QPoint(area->horizontalScrollBar()->maximum(), 0)}) {
             scrollTo(from.x(), from.y());
             choice.choose();
@@ -422,7 +425,7 @@ TEST_F(ScreenFrames, APlacedFrameIsScrolledToTheMiddleOfTheView)
 
     // A picture the view holds whole is not scrolled.
     open(800, 600);
-    form->A1024->trigger();
+    mainWindow->presetItem({1024, 768})->trigger();
     EXPECT_EQ(area->horizontalScrollBar()->value(), 0);
     EXPECT_EQ(area->verticalScrollBar()->value(), 0);
 }
@@ -436,7 +439,7 @@ TEST_F(TwoScreens, ListBothMonitorsAndTheDesktopInDevicePixels)
 {
     ASSERT_EQ(QGuiApplication::screens().size(), 2);
     const QList<QAction*> items = currentScreens()->actions();
-    ASSERT_EQ(items.size(), 3);
+    ASSERT_EQ(items.size(), 4);
     EXPECT_EQ(items[0]->text(), "2560*1440 (LEFT-1)(&1)");
     EXPECT_EQ(items[1]->text(), "1920*1080 (RIGHT-2)(&2)");
     EXPECT_EQ(items[2]->text(), u("4480*1440 (ﾃﾞｽｸﾄｯﾌﾟ全体)(&D)"));
@@ -444,10 +447,60 @@ TEST_F(TwoScreens, ListBothMonitorsAndTheDesktopInDevicePixels)
 
     open(6000, 4000);
     items[1]->trigger();
-    EXPECT_EQ(doc->Frame().Selection, (FrameRect{2040, 1460, 3959, 2539}));
+    EXPECT_EQ(doc->frame().Selection, (FrameRect{2040, 1460, 3959, 2539}));
     items[2]->trigger();
-    EXPECT_EQ(doc->Frame().Selection, (FrameRect{760, 1280, 5239, 2719}));
+    EXPECT_EQ(doc->frame().Selection, (FrameRect{760, 1280, 5239, 2719}));
     EXPECT_EQ(readout(), "4480*1440 (760, 1280)");
+}
+
+// The monitors as the wallpaper across them takes them (the offscreen
+// platform gives each 96 logical pixels an inch: 325.12 x 182.88 mm and
+// 243.84 x 137.16 mm), and the real-size frame with the bezel gap kept.
+TEST_F(TwoScreens, TheWallpapersMonitorsAndTheRealSizeFrameWithTheKeptBezelGap)
+{
+    const std::vector<platform::Monitor> monitors = platform::currentMonitors();
+    ASSERT_EQ(monitors.size(), 2u);
+    EXPECT_EQ(monitors[1].name, "RIGHT-2");
+    EXPECT_EQ(monitors[1].place.pixels, (picture::ScreenArea{2560, 0, 1920, 1080}));
+    EXPECT_EQ(monitors[1].logical, (picture::ScreenArea{1280, 0, 960, 540}));
+    EXPECT_EQ(picture::seams(std::vector<picture::ScreenArea>{monitors[0].place.pixels, monitors[1].place.pixels}),
+              (std::vector<picture::Seam>{{0, 1, true}}));
+
+    platform::keepBezelGaps({20});
+    EXPECT_EQ(platform::bezelGaps(), std::vector<double>{20});
+    const std::optional<picture::RealSizeFrame> frame = platform::realSizeDesktopFrame();
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->size.width, 4637);  // 588.96 mm at 2560 pixels to 325.12 mm
+    EXPECT_EQ(frame->size.height, 1440);
+    EXPECT_NEAR(frame->parts[1].left, 345.12 * 2560 / 325.12, 1e-6);
+
+    // Area > 現在の画面 places a frame of that size, listed as the menu opens.
+    open(6000, 4000);
+    emit currentScreens()->aboutToShow();
+    QAction* realSize = currentScreens()->actions().value(3);
+    ASSERT_TRUE(realSize);
+    EXPECT_EQ(realSize->text(), u("ﾃﾞｽｸﾄｯﾌﾟ全体(実寸)(&R)"));
+    EXPECT_TRUE(realSize->isEnabled());
+    realSize->trigger();
+    EXPECT_EQ(readout(), "4637*1440 (681, 1280)");
+    platform::keepBezelGaps({});
+    EXPECT_TRUE(platform::bezelGaps().empty());
+}
+
+// File > 壁紙に設定：ﾓﾆﾀｰ lists the monitors as Area > 現在の画面 does, each
+// handing the document's file to its own monitor.
+TEST_F(TwoScreens, TheMonitorWallpaperItemsNameEachMonitorAsTheAreaItemsDo)
+{
+    open(800, 600);
+    QMenu* monitors = mainWindow->menu(Menu::MonitorWallpaper);
+    emit monitors->aboutToShow();
+    const QList<QAction*> items = monitors->actions();
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_EQ(items[0]->text(), "2560*1440 (LEFT-1)(&1)");
+    EXPECT_EQ(items[1]->text(), "1920*1080 (RIGHT-2)(&2)");
+    items[1]->trigger();
+    items[0]->trigger();
+    EXPECT_EQ(fake.monitorWallpapers, (std::vector<std::string>{"monitor 1 /pictures/a.bmp", "monitor 0 /pictures/a.bmp"}));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gio/gio.h>
 
 #include <QAction>
+#include <QGuiApplication>
+#include <QMenu>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -18,8 +20,8 @@ class WallpaperCommands : public TransferFixture {};
 TEST_F(WallpaperCommands, PlacementFirstThenTheDocumentsFile)
 {
     showPicture(patterned(8, 8), QStringLiteral("/pictures/海 sea.bmp"));
-    run(&TMainForm::mWPClick);
-    run(&TMainForm::mTileClick);
+    run(Command::WallpaperCentred);
+    run(Command::WallpaperTiled);
     EXPECT_EQ(fake.desktop.calls, (std::vector<std::string>{"placement 0", "picture /pictures/海 sea.bmp",
                                                             "placement 1", "picture /pictures/海 sea.bmp"}));
     EXPECT_TRUE(fake.errors.empty());
@@ -27,12 +29,12 @@ TEST_F(WallpaperCommands, PlacementFirstThenTheDocumentsFile)
 
 TEST_F(WallpaperCommands, APastedPictureOrNoDocumentIsPassedOverSilently)
 {
-    run(&TMainForm::mWPClick);
-    showPicture(patterned(8, 8), QStringLiteral("New Image"));
-    form->mWP->setEnabled(true);
-    form->mTile->setEnabled(true);
-    run(&TMainForm::mWPClick);
-    run(&TMainForm::mTileClick);
+    run(Command::WallpaperCentred);
+    showPicture(patterned(8, 8), std::nullopt);
+    mainWindow->action(Command::WallpaperCentred)->setEnabled(true);
+    mainWindow->action(Command::WallpaperTiled)->setEnabled(true);
+    run(Command::WallpaperCentred);
+    run(Command::WallpaperTiled);
     EXPECT_TRUE(fake.desktop.calls.empty());
     EXPECT_TRUE(fake.errors.empty());
 }
@@ -41,7 +43,7 @@ TEST_F(WallpaperCommands, APictureTheDesktopDoesNotTakeIsNotReported)
 {
     showPicture(patterned(8, 8), QStringLiteral("/pictures/deleted.bmp"));
     fake.desktop.pictureTaken = false;
-    run(&TMainForm::mTileClick);
+    run(Command::WallpaperTiled);
     EXPECT_EQ(fake.desktop.calls, (std::vector<std::string>{"placement 1", "picture /pictures/deleted.bmp"}));
     EXPECT_TRUE(fake.errors.empty());
 }
@@ -50,9 +52,62 @@ TEST_F(WallpaperCommands, SettingsOutOfReachAreReportedAndThePictureIsLeftAlone)
 {
     showPicture(patterned(8, 8), QStringLiteral("/pictures/sea.bmp"));
     fake.desktop.placementFails = true;
-    run(&TMainForm::mWPClick);
+    run(Command::WallpaperCentred);
     EXPECT_TRUE(fake.desktop.calls.empty());
     EXPECT_EQ(fake.errors, std::vector<QString>{QStringLiteral("'TileWallpaper' の設定に失敗しました.")});
+}
+
+// The whole desktop and one monitor: after the two items of one picture
+// for all, offered by the same rule, handing the document's file on.
+TEST_F(WallpaperCommands, TheDesktopAndMonitorItemsFollowTheWallpaperItemsAndHandOnTheFile)
+{
+    const QList<QAction*> file = mainWindow->menu(Menu::File)->actions();
+    const qsizetype tiled = file.indexOf(mainWindow->action(Command::WallpaperTiled));
+    ASSERT_GE(tiled, 0);
+    QAction* monitors = mainWindow->menu(Menu::MonitorWallpaper)->menuAction();
+    EXPECT_EQ(file.value(tiled + 1), mainWindow->action(Command::WallpaperSpanned));
+    EXPECT_EQ(file.value(tiled + 2), monitors);
+    EXPECT_EQ(mainWindow->action(Command::WallpaperSpanned)->text(), QString::fromUtf8("壁紙に設定：ﾃﾞｽｸﾄｯﾌﾟ全体(&D)"));
+    EXPECT_EQ(monitors->text(), QString::fromUtf8("壁紙に設定：ﾓﾆﾀｰ(&M)"));
+
+    struct Case {
+        const char* file;
+        bool offered;
+    };
+    for (const Case& c : {Case{"/pictures/海 sea.bmp", true}, Case{"/pictures/photo.jpg", false}}) {
+        showPicture(patterned(8, 8), QString::fromUtf8(c.file));
+        EXPECT_EQ(mainWindow->action(Command::WallpaperCentred)->isEnabled(), c.offered) << c.file;
+        EXPECT_EQ(mainWindow->action(Command::WallpaperSpanned)->isEnabled(), c.offered) << c.file;
+        EXPECT_EQ(monitors->isEnabled(), c.offered) << c.file;
+    }
+
+    showPicture(patterned(8, 8), QString::fromUtf8("/pictures/海 sea.bmp"));
+    run(Command::WallpaperSpanned);
+    QMenu* monitorMenu = mainWindow->menu(Menu::MonitorWallpaper);
+    emit monitorMenu->aboutToShow();
+    ASSERT_EQ(monitorMenu->actions().size(), QGuiApplication::screens().size());
+    monitorMenu->actions().back()->trigger();
+    const std::string last = std::to_string(QGuiApplication::screens().size() - 1);
+    EXPECT_EQ(fake.monitorWallpapers,
+              (std::vector<std::string>{"span /pictures/海 sea.bmp", "monitor " + last + " /pictures/海 sea.bmp"}));
+    EXPECT_TRUE(fake.desktop.calls.empty());
+    EXPECT_TRUE(fake.errors.empty());
+}
+
+TEST_F(WallpaperCommands, TheDesktopAndMonitorItemsShowTheSettingErrorAndPassOverAPastedPicture)
+{
+    showPicture(patterned(8, 8), std::nullopt);
+    run(Command::WallpaperSpanned);
+    mainWindow->menu(Menu::MonitorWallpaper)->actions().value(0)->trigger();
+    EXPECT_TRUE(fake.monitorWallpapers.empty());
+    EXPECT_TRUE(fake.errors.empty());
+
+    showPicture(patterned(8, 8), QStringLiteral("/pictures/sea.bmp"));
+    fake.monitorsRefuse = true;
+    run(Command::WallpaperSpanned);
+    mainWindow->menu(Menu::MonitorWallpaper)->actions().value(0)->trigger();
+    const QString refused = QStringLiteral("'TileWallpaper' の設定に失敗しました.");
+    EXPECT_EQ(fake.errors, (std::vector<QString>{refused, refused}));
 }
 
 // A desktop whose background schema is not installed: the real settings,
@@ -80,8 +135,8 @@ TEST_F(WallpaperCommands, AMissingSchemaGivesTheSettingError)
     QTemporaryDir pictures;
     const QString path = QDir(pictures.path()).filePath("sea.bmp");
     showPicture(patterned(8, 8), path);
-    run(&TMainForm::FileSaveItemClick);
-    run(&TMainForm::mWPClick);
+    run(Command::Save);
+    run(Command::WallpaperCentred);
     EXPECT_EQ(fake.errors, std::vector<QString>{QStringLiteral("'TileWallpaper' の設定に失敗しました.")});
     g_settings_schema_source_unref(none);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "SessionBusFixture.h"
+#include "picture/Error.h"
 #include "platform/XfconfWallpaper.h"
 
 namespace fs = std::filesystem;
@@ -190,6 +191,38 @@ TEST_F(XfconfWallpaper, TheSameFileAgainIsAnnouncedSoThatTheDesktopReadsItAgain)
     // the second setting announced the file once more.
     EXPECT_GE(std::count(announced.begin(), announced.end(), path), 2);
     EXPECT_EQ(query(vnc0 + "last-image"), path);
+}
+
+// A picture of the desktop's size spans the screens from every backdrop; a
+// monitor's own picture goes to that monitor's backdrops alone (workspace 0
+// made where it has none), centred.
+TEST_F(XfconfWallpaper, SpannedEveryBackdropSpansAndOneMonitorsPictureStaysOnIt)
+{
+    for (const std::string& backdrop : {vnc0, vnc1, hdmi})
+        create(backdrop + "last-image", "string", "/old.png");
+    const std::string desktop = makePicture("desktop.png");
+    platform::XfconfWallpaper settings(bus->address(), {"VNC-0", "HDMI-1"});
+    settings.showSpanned(desktop);
+    for (const std::string& backdrop : {vnc0, vnc1, hdmi}) {
+        SCOPED_TRACE(backdrop);
+        EXPECT_EQ(query(backdrop + "last-image"), desktop);
+        EXPECT_EQ(query(backdrop + "image-style"), "6");
+    }
+
+    const std::string piece = makePicture("piece.png");
+    const platform::Monitor hdmiMonitor{"HDMI-1", {{1600, 0, 1280, 1024}, 0, 0}, {1600, 0, 1280, 1024}};
+    const platform::Monitor newMonitor{"DP-2", {{0, 1200, 1280, 1024}, 0, 0}, {0, 1200, 1280, 1024}};
+    settings.showOnMonitors({{&hdmiMonitor, piece}, {&newMonitor, piece}});
+    EXPECT_EQ(query(hdmi + "last-image"), piece);
+    EXPECT_EQ(query(hdmi + "image-style"), "1");
+    EXPECT_EQ(query(vnc0 + "last-image"), desktop);
+    EXPECT_EQ(query(vnc0 + "image-style"), "6");
+    EXPECT_EQ(query("/backdrop/screen0/monitorDP-2/workspace0/last-image"), piece);
+
+    EXPECT_THROW(settings.showSpanned((folder / "gone.png").string()), picture::Error);
+    platform::XfconfWallpaper unreachable("", {"VNC-0"});
+    EXPECT_THROW(unreachable.showSpanned(desktop), picture::Error);
+    EXPECT_THROW(unreachable.showOnMonitors({{&hdmiMonitor, piece}}), picture::Error);
 }
 
 }  // namespace

@@ -1,0 +1,52 @@
+#pragma once
+// Which commands are offered, and what the zoom text shows, following the
+// active document. The rules are applied again whenever the active form
+// changes: a document opened, activated or closed, the main window first
+// becoming active, the About box coming or going. The main window getting
+// the focus back from a file dialog or a message box changes no form, so
+// what a command set meanwhile (Save As offering the wallpaper items) holds
+// until the next real change.
+#include <QPointer>
+#include <map>
+#include <optional>
+
+#include "Commands.h"
+#include "DocumentWindow.h"
+
+class QAction;
+class QLabel;
+
+class CommandState {
+public:
+    // The item is enabled and disabled by the rule from now on.
+    void follow(Follows rule, QAction* item);
+    // Where the active document's scale is shown.
+    void showZoomIn(QLabel* zoomText) { zoomText_ = zoomText; }
+
+    // The documents open and the active one (null for none) as they are now;
+    // the rules are applied again when either differs from the last time.
+    void activeFormIs(int documents, DocumentWindow* active);
+    // The rules applied again: another form took the focus or gave it back.
+    void applyRules(int documents, const DocumentWindow* active);
+    // The zoom text and the enlarge and reduce items for a scale of 100, 50
+    // or 25; any other scale leaves them as they are.
+    void showZoom(int32_t zoom);
+    // Save As wrote the active document to a file under its new name.
+    void savedAs(const DocumentWindow& active);
+
+private:
+    bool offersWallpaper(const DocumentWindow& active) const;
+    void enable(Follows rule, bool enabled);
+
+    std::multimap<Follows, QAction*> items_;
+    QLabel* zoomText_ = nullptr;
+
+    // The active form when the rules were last applied; none before the first time.
+    struct ActiveForm {
+        QPointer<DocumentWindow> document;
+        int documents = 0;
+    };
+    std::optional<ActiveForm> activeForm_;
+    // Save As wrote the active document since the rules were last applied.
+    bool savedAsSinceFormChange_ = false;
+};

@@ -1,0 +1,105 @@
+// The tables the main window's menus, toolbar and command state are made from.
+#include <algorithm>
+#include <array>
+
+#include "Commands.h"
+#include "MainWindow.h"
+
+namespace {
+
+constexpr std::optional<Menu> onTheBar = std::nullopt;
+
+const MenuRow menus[] = {
+    {Menu::File, onTheBar, "ﾌｧｲﾙ(&F)", "ﾌｧｲﾙ操作に関するｺﾏﾝﾄﾞ"},
+    {Menu::MonitorWallpaper, Menu::File, "壁紙に設定：ﾓﾆﾀｰ(&M)", "", Shown::Disabled, Follows::Wallpaper, {},
+     Command::WallpaperSpanned},
+    {Menu::Edit, onTheBar, "編集(&E)"},
+    {Menu::SpecialCopy, Menu::Edit, "特殊ｺﾋﾟｰ(&S)", "", Shown::Disabled, Follows::ActiveDocument},
+    {Menu::View, onTheBar, "表示(&V)"},
+    {Menu::Area, onTheBar, "範囲指定(&A)"},
+    {Menu::FullScreen, Menu::Area, "全画面ｻｲｽﾞ(&F)", "", Shown::Enabled, Follows::Nothing, picture::fullScreenPresets},
+    {Menu::HalfScreen, Menu::Area, "画面２分割ｻｲｽﾞ(&H)", "", Shown::Enabled, Follows::Nothing, picture::halfScreenPresets},
+    {Menu::Window, onTheBar, "ｳｨﾝﾄﾞｳ(&W)", "ｳｨﾝﾄﾞｳ操作に関するｺﾏﾝﾄﾞ"},
+    {Menu::Help, onTheBar, "ﾍﾙﾌﾟ(&H)", "ﾄﾋﾟｯｸの検索"},
+};
+
+// The captions the toolbar has always shown: "1200" places 1280 x 1024.
+constexpr PresetButtonRow presetButtons[] = {
+    {0, "640", {248, 2, 25, 25}},   {1, "800", {272, 2, 25, 25}},   {2, "1024", {296, 2, 29, 25}},
+    {3, "1152", {324, 2, 29, 25}}, {4, "1200", {352, 2, 29, 25}},
+};
+constexpr bool namesAFullScreenPreset(const PresetButtonRow& row)
+{
+    return row.preset < picture::fullScreenPresets.size();
+}
+static_assert(std::ranges::all_of(presetButtons, namesAFullScreenPreset),
+              "a preset button names a full-screen preset that is not in the table");
+
+}  // namespace
+
+std::span<const MenuRow> menuTable()
+{
+    return menus;
+}
+
+std::span<const PresetButtonRow> presetButtonTable()
+{
+    return presetButtons;
+}
+
+std::span<const CommandRow> MainWindow::commandTable()
+{
+    using enum Command;
+    using enum Shown;
+    using enum Follows;
+    constexpr bool lineAbove = true;
+    constexpr bool noLine = false;
+    constexpr std::optional<ToolbarButton> noButton;
+    // In the order the items show in their menus.
+    static const CommandRow commands[] = {
+        {New, Menu::File, "新規作成(&N)", "新規ﾌｧｲﾙの作成", Hidden, Nothing, &MainWindow::newDocument},
+        {Open, Menu::File, "開く(&O)", "既存のﾌｧｲﾙを開く", Enabled, Nothing, &MainWindow::open,
+         ToolbarButton{"open", "開く", {7, 2, 25, 25}}, noLine, "Ctrl+O"},
+        {Close, Menu::File, "閉じる(&C)", "ﾌｧｲﾙを閉じる", Enabled, OpenDocuments, &MainWindow::closeActive, noButton, noLine,
+         "Ctrl+W"},
+        {Save, Menu::File, "上書き保存(&S)", "ﾌｧｲﾙを保存する", Enabled, OpenDocuments, &MainWindow::save,
+         ToolbarButton{"save", "上書き保存", {31, 2, 25, 25}}, noLine, "Ctrl+S"},
+        {SaveAs, Menu::File, "名前を付けて保存(&A)...", "ﾌｧｲﾙに別の名前を付けて保存", Enabled, OpenDocuments,
+         &MainWindow::saveAs, noButton, noLine, "Ctrl+Shift+S"},
+        {WallpaperCentred, Menu::File, "壁紙に設定：中央(&W)", "", Disabled, Wallpaper,
+         &MainWindow::setWallpaperCentred, noButton, lineAbove},
+        {WallpaperTiled, Menu::File, "壁紙に設定：タイル(&T)", "", Disabled, Wallpaper, &MainWindow::setWallpaperTiled},
+        {WallpaperSpanned, Menu::File, "壁紙に設定：ﾃﾞｽｸﾄｯﾌﾟ全体(&D)", "", Disabled, Wallpaper,
+         &MainWindow::setWallpaperSpanned},
+        {Exit, Menu::File, "終了(&X)", "ｱﾌﾟﾘｹｰｼｮﾝの終了", Enabled, Nothing, &MainWindow::exitProgram,
+         ToolbarButton{"exit", "終了", {120, 2, 25, 25}}, lineAbove, "Ctrl+Q"},
+
+        {Cut, Menu::Edit, "切り取り(&T)", "ｸﾘｯﾌﾟﾎﾞｰﾄﾞへ切り取り", Hidden, OpenDocuments, &MainWindow::cut},
+        {Copy, Menu::Edit, "ｺﾋﾟｰ(&C)", "ｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ", Disabled, OpenDocuments, &MainWindow::copy,
+         ToolbarButton{"copy", "ｺﾋﾟｰ", {64, 2, 25, 25}}, noLine, "Ctrl+C"},
+        {CopyStretchedTo5x4, Menu::SpecialCopy, "横縦比４：３用画像を５：４用にコピー", "", Enabled, Nothing,
+         &MainWindow::copyStretchedTo5x4},
+        {CopyStretchedTo4x3, Menu::SpecialCopy, "横縦比５：４用画像を４：３用にコピー", "", Hidden, Nothing,
+         &MainWindow::copyStretchedTo4x3},
+        {Paste, Menu::Edit, "貼り付け(&P)", "ｸﾘｯﾌﾟﾎﾞｰﾄﾞから貼り付け", Enabled, Nothing, &MainWindow::paste,
+         ToolbarButton{"paste", "貼り付け", {88, 2, 25, 25}}, noLine, "Ctrl+V"},
+
+        {Enlarge, Menu::View, "拡大(&L)", "", Disabled, Enlarging, &MainWindow::enlarge, noButton, noLine, "Ctrl++"},
+        {Reduce, Menu::View, "縮小(&S)", "", Disabled, Reducing, &MainWindow::reduce, noButton, noLine, "Ctrl+-"},
+
+        {FitWindowToPicture, Menu::Window, "画像の大きさに合わせる", "", Hidden, Nothing,
+         &MainWindow::fitWindowToPicture},
+        {Cascade, Menu::Window, "重ねて表示(&C)", "ｳｨﾝﾄﾞｳを重なりあうように並べ直す", Hidden, Nothing,
+         &MainWindow::cascade},
+        {Tile, Menu::Window, "並べて表示(&T)", "ｳｨﾝﾄﾞｳを重ならないように並べ直す", Hidden, Nothing, &MainWindow::tile},
+        {ArrangeIcons, Menu::Window, "ｱｲｺﾝの整列(&A)", "ｱｲｺﾝをｳｨﾝﾄﾞｳの下に並べ直す", Disabled, OpenDocuments,
+         &MainWindow::arrangeIcons},
+        {MinimizeAll, Menu::Window, "すべてをｱｲｺﾝ化(&M)", "すべてのｳｨﾝﾄﾞｳをｱｲｺﾝ状態にする", Disabled, OpenDocuments,
+         &MainWindow::minimizeAll},
+
+        {HowToUse, Menu::Help, "使用方法(&H)", "", Enabled, Nothing, &MainWindow::showHowToUse, noButton, noLine, "F1"},
+        {AboutPictrim, Menu::Help, "Pictrimについて(&K)", "", Enabled, Nothing, &MainWindow::showAboutPictrim},
+        {Version, Menu::Help, "ﾊﾞｰｼﾞｮﾝ情報(&A)", "", Enabled, Nothing, &MainWindow::showVersion},
+    };
+    return commands;
+}

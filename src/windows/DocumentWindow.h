@@ -1,0 +1,115 @@
+#pragma once
+// One document window inside the main window. It owns its file, its
+// picture, its selection frame and its display scale, and keeps their
+// rules: its caption is its file's full name (or, with no file, the caption
+// it was made with); the frame's outline is in the picture's pixels exactly
+// while a frame is placed; copies and saves never take a pixel of it; and
+// the view always shows the current picture's memory. The main window
+// asks; it never writes the document's state itself.
+#include <QImage>
+#include <QMdiSubWindow>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "PictureView.h"
+#include "picture/Bitmap.h"
+#include "picture/FileStamp.h"
+#include "picture/Frame.h"
+#include "picture/Rect.h"
+#include "picture/StretchCopy.h"
+
+class QKeyEvent;
+class QMouseEvent;
+
+class DocumentWindow : public QMdiSubWindow {
+    Q_OBJECT
+public:
+    // The caption of a pasted document until it is saved.
+    static inline const QString newImageCaption = QStringLiteral("New Image");
+    // The client area a new document window has.
+    static constexpr QSize initialClientSize{451, 325};
+
+    // A document of the file, or, with none, of a picture not saved yet.
+    explicit DocumentWindow(std::optional<QString> file, const QString& untitledCaption = newImageCaption,
+                            QWidget* parent = nullptr);
+
+    // The document's file; none for a pasted picture until it is saved.
+    const std::optional<QString>& file() const { return file_; }
+    // The file's name as the file system takes it.
+    std::optional<std::string> path() const;
+    // The document's file from now on (Save As wrote it there), and its caption.
+    void setFile(const QString& file);
+
+    PictureView* view() const { return view_; }
+    // The document's picture: empty (0 x 0) until one is shown.
+    const picture::Bitmap& picture() const { return picture_; }
+    // The selection frame and the state of its mouse drags.
+    const picture::FrameState& frame() const { return frame_; }
+    // The display scale in percent: 0 until a picture is shown, then 100, 50 or 25.
+    int32_t zoom() const { return zoom_; }
+
+    // Shows a new picture at 100 %: no frame, the client area at the picture's
+    // size. readFrom is the file it was read from, as it was before the
+    // reading; a pasted picture has none.
+    void showNewPicture(picture::Bitmap&& bitmap, const std::optional<picture::FileStamp>& readFrom = {});
+    // Shows the picture at another scale, the client area sized for it.
+    void setZoom(int32_t zoom);
+
+    // The size of the picture view, which fills the client area.
+    QSize clientSize() const;
+    void setClientSize(int width, int height);
+    // Sizes the client area for the current zoom from the picture's full
+    // size; a zoom other than 100, 50 or 25 leaves it as it is.
+    void fitClientToZoom();
+
+    // The frame operations, drawn into the picture's own pixels; each
+    // repaints only the strips of the view the outline touched.
+    void placePresetFrame(int32_t width, int32_t height);
+    void moveFrame(const picture::FrameRect& r);
+    // Draws the frame's outline once more, which takes it off the picture.
+    void drawFrame();
+    // Where the frame's centre shows on the picture view, at the zoom.
+    QPoint frameCentreOnView() const;
+
+    // What the copy commands put on the clipboard, in the display format:
+    // the framed region (or the whole picture), and its aspect-converting
+    // copy. Neither holds a pixel of the frame's outline, and the frame is
+    // shown as before when they return, also when they fail.
+    QImage copyWithoutFrame() const;
+    QImage stretchedCopyWithoutFrame(picture::AspectConversion conversion);
+    // Writes the picture without its frame to the file by the name, in the
+    // format the name says.
+    void saveWithoutFrame(const std::string& path);
+    // True while the document's file holds exactly its picture: the picture
+    // was read from it or last written to it, and the file has not been
+    // changed or replaced since. Nothing in the program changes a shown
+    // picture (the frame's outline is never saved).
+    bool pictureIsInFile() const;
+
+signals:
+    // The frame was placed or moved.
+    void frameChanged();
+
+protected:
+    bool event(QEvent* event) override;
+    // The arrow keys move a placed frame; other keys go on as before.
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    // The picture view's mouse events: the left button moves the frame, the
+    // right button resizes it, releasing any button ends both drags.
+    void viewMousePressed(QMouseEvent* event);
+    void viewMouseMoved(QMouseEvent* event);
+    void viewMouseReleased(QMouseEvent* event);
+    void showChanged(const std::vector<picture::Area>& strips);
+    bool reaches(QMouseEvent* event) const;
+
+    PictureView* view_;
+    std::optional<QString> file_;
+    picture::Bitmap picture_;
+    // The file picture_ was read from or last written to, as it was then.
+    std::optional<picture::FileStamp> pictureFile_;
+    picture::FrameState frame_;
+    int32_t zoom_ = 0;
+};

@@ -1,0 +1,70 @@
+// MainWindow: File > Open. A name ending in "bmp" takes the bitmap road and
+// keeps the file's own pixel format; a name of another format of the table
+// (picture/PictureFormats.h) takes that format's reader, whose failures are
+// reported like the bitmap road's; every other name takes the JPEG road,
+// where a file that is no readable JPEG opens as an empty document without a
+// message. The system clipboard is never touched.
+#include "DocumentWindow.h"
+#include "MainWindow.h"
+#include "picture/Error.h"
+#include "picture/Names.h"
+#include "picture/PictureFiles.h"
+
+namespace {
+
+using picture::Bitmap;
+using picture::Error;
+using picture::ErrorKind;
+
+// On the JPEG road an extension no reader takes (.ico, .wmf and .emf among
+// them) and a header that cannot be read are passed over: the picture stays
+// empty. The other readers never raise these two.
+Bitmap readForOpen(const std::string& path, bool bitmapRoad)
+{
+    try {
+        return picture::openPictureFile(path);
+    } catch (const Error& error) {
+        const bool passedOver = error.kind() == ErrorKind::UnknownExtension || error.kind() == ErrorKind::JpegHeader;
+        if (bitmapRoad || !passedOver)
+            throw;
+        return Bitmap();
+    }
+}
+
+}  // namespace
+
+void MainWindow::showNewPicture(DocumentWindow& doc, picture::Bitmap&& bitmap,
+                                const std::optional<picture::FileStamp>& readFrom)
+{
+    doc.showNewPicture(std::move(bitmap), readFrom);
+    commandState_.showZoom(doc.zoom());
+}
+
+// The document window is made, with its file, before the file is read: a
+// file that cannot be read leaves it open and empty.
+void MainWindow::open()
+{
+    if (outside_.executeDialog(this, openDialog_))
+        openFile(openDialog_.FileName);
+}
+
+// Files named on the command line or handed over by a second start: each in
+// its own document window, in order, as File > Open opens it; one that
+// cannot be read shows its message and the next is opened.
+void MainWindow::openFiles(const QStringList& files)
+{
+    for (const QString& file : files)
+        runGuarded([&] { openFile(file); });
+    showNormal();
+    raise();
+    activateWindow();
+}
+
+void MainWindow::openFile(const QString& name)
+{
+    DocumentWindow* doc = addDocument(name);
+    const std::string path = *doc->path();
+    // Stamped before it is read: a change while it is read makes it another file.
+    const std::optional<picture::FileStamp> file = picture::fileStampOf(path);
+    showNewPicture(*doc, readForOpen(path, picture::IsBitmapName(path)), file);
+}
