@@ -1,70 +1,16 @@
 // Any bytes given to the GIF reader either decode or are refused with a
 // picture::Error.
-#include <gif_lib.h>
-
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <span>
 
-#include "FuzzLimits.h"
+#include "HugePictures.h"
 #include "picture/Error.h"
 #include "picture/GifReader.h"
 
-namespace {
-
-struct Source {
-    const uint8_t* data;
-    size_t size;
-    size_t at;
-};
-
-int readBytes(GifFileType* gif, GifByteType* out, int count)
-{
-    auto& s = *static_cast<Source*>(gif->UserData);
-    size_t n = std::min(size_t(std::max(count, 0)), s.size - s.at);
-    std::memcpy(out, s.data + s.at, n);
-    s.at += n;
-    return int(n);
-}
-
-// The size of the first image, as the reader would allocate it.
-bool declaresHugePicture(const uint8_t* data, size_t size)
-{
-    Source source{data, size, 0};
-    int error = 0;
-    GifFileType* gif = DGifOpen(&source, readBytes, &error);
-    if (!gif)
-        return false;
-    bool huge = false;
-    for (;;) {
-        GifRecordType record = UNDEFINED_RECORD_TYPE;
-        if (DGifGetRecordType(gif, &record) == GIF_ERROR || record == TERMINATE_RECORD_TYPE)
-            break;
-        if (record == IMAGE_DESC_RECORD_TYPE) {
-            huge = DGifGetImageDesc(gif) == GIF_OK &&
-                   fuzzing::tooManyPixels(uint64_t(gif->Image.Width), uint64_t(gif->Image.Height));
-            break;
-        }
-        int code = 0;
-        GifByteType* block = nullptr;
-        if (record != EXTENSION_RECORD_TYPE || DGifGetExtension(gif, &code, &block) == GIF_ERROR)
-            break;
-        while (block && DGifGetExtensionNext(gif, &block) == GIF_OK) {
-        }
-        if (block)
-            break;
-    }
-    DGifCloseFile(gif, nullptr);
-    return huge;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (declaresHugePicture(data, size))
+    if (fuzzing::declaresHugeGif(data, size))
         return 0;
     try {
         picture::decodeGif(std::span(data, size));

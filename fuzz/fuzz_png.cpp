@@ -5,30 +5,15 @@
 #include <cstdint>
 #include <span>
 
-#include "FuzzLimits.h"
+#include "HugePictures.h"
 #include "picture/Error.h"
 #include "picture/PngReader.h"
 #include "picture/PngWriter.h"
 #include "picture/ReaderInput.h"
 
-namespace {
-
-uint32_t bigEndian(const uint8_t* p)
-{
-    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
-
-// The size in the header chunk, which a PNG file must start with.
-bool declaresHugePicture(const uint8_t* data, size_t size)
-{
-    return size >= 24 && fuzzing::tooManyPixels(bigEndian(data + 16), bigEndian(data + 20));
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (declaresHugePicture(data, size))
+    if (fuzzing::declaresHugePng(data, size))
         return 0;
     picture::Bitmap decoded;
     try {

@@ -7,7 +7,7 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-private-dev qt6-wayland libgl-dev libxcb1-dev libx11-dev
   libjpeg62-turbo-dev
-  libpng-dev libwebp-dev libtiff-dev libgif-dev libheif-dev libexif-dev liblcms2-dev
+  libpng-dev libwebp-dev libtiff-dev libgif-dev libheif-dev libexif-dev liblcms2-dev libjxl-dev
   libglib2.0-dev libglib2.0-bin gsettings-desktop-schemas
   fonts-ipafont-gothic fonts-ipafont-mincho xdg-utils
   qt6-translations-l10n
@@ -23,6 +23,8 @@ if [ "${1:-}" = "--tests" ]; then
   packages+=(libvips-tools)
   # the colour profiles the tests' files carry
   packages+=(icc-profiles-free ghostscript libavif-bin)
+  # JPEG XL's encoder and reference decoder
+  packages+=(libjxl-tools)
   # the package and its checks; the accessibility bus the tests read Qt's texts from
   packages+=(dpkg-dev lintian desktop-file-utils appstream man-db groff-base librsvg2-bin)
   packages+=(dbus at-spi2-core gir1.2-atspi-2.0 python3-gi)

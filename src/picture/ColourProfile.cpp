@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
+#include "MatrixProfile.h"
 #include "RowBands.h"
 
 namespace picture {
@@ -71,6 +73,14 @@ void convertRowsInPlace(cmsHTRANSFORM transform, Bitmap& picture)
     });
 }
 
+void convertRowsInPlace(const MatrixProfileToSrgb& tables, Bitmap& picture)
+{
+    inRowBands(picture.height(), bandsFor(picture.height()), [&](int32_t, int32_t begin, int32_t end) {
+        for (int32_t y = begin; y < end; ++y)
+            tables.convert(picture.row(y), picture.width());
+    });
+}
+
 bool hasGrayTable(const Bitmap& picture)
 {
     return std::all_of(picture.palette.begin(), picture.palette.end(),
@@ -95,9 +105,59 @@ void convertTable(cmsHPROFILE from, Bitmap& picture)
     }
 }
 
+// sRGB's curve: the level (0 to 1) of a linear value.
+double srgbLevel(double linear)
+{
+    return linear <= 0.0031308 ? 12.92 * linear : 1.055 * std::pow(linear, 1 / 2.4) - 0.055;
+}
+
+// A curve that takes every 8-bit level within a quarter of a level of
+// where sRGB's curve takes it.
+bool isSrgbCurve(const cmsToneCurve* curve)
+{
+    for (int level = 0; level < 256; ++level) {
+        const double linear = cmsEvalToneCurveFloat(curve, cmsFloat32Number(level / 255.0));
+        if (std::abs(srgbLevel(linear) * 255 - level) > 0.25)
+            return false;
+    }
+    return true;
+}
+
+bool nearXyz(const cmsCIEXYZ& a, const cmsCIEXYZ& b)
+{
+    // The sRGB profiles in use round the primaries and their adaptation to
+    // D50 each their own way: up to 0.0002 apart.
+    constexpr double tolerance = 0.0005;
+    return std::abs(a.X - b.X) < tolerance && std::abs(a.Y - b.Y) < tolerance && std::abs(a.Z - b.Z) < tolerance;
+}
+
+// A profile of sRGB's primaries and curves, as the cameras, the phones and
+// most programs write for sRGB pictures: such a picture is sRGB already,
+// and a round trip through the profile would only move some levels by one.
+bool isSrgb(cmsHPROFILE profile)
+{
+    if (cmsGetColorSpace(profile) != cmsSigRgbData || !cmsIsMatrixShaper(profile) ||
+        cmsIsCLUT(profile, INTENT_PERCEPTUAL, LCMS_USED_AS_INPUT) ||
+        cmsIsCLUT(profile, INTENT_RELATIVE_COLORIMETRIC, LCMS_USED_AS_INPUT))
+        return false;
+    Profile srgb(cmsCreate_sRGBProfile());
+    if (!srgb.get())
+        return false;
+    constexpr cmsTagSignature colorants[] = {cmsSigRedColorantTag, cmsSigGreenColorantTag, cmsSigBlueColorantTag};
+    constexpr cmsTagSignature curves[] = {cmsSigRedTRCTag, cmsSigGreenTRCTag, cmsSigBlueTRCTag};
+    for (int channel = 0; channel < 3; ++channel) {
+        const auto* colorant = static_cast<const cmsCIEXYZ*>(cmsReadTag(profile, colorants[channel]));
+        const auto* srgbColorant = static_cast<const cmsCIEXYZ*>(cmsReadTag(srgb.get(), colorants[channel]));
+        const auto* curve = static_cast<const cmsToneCurve*>(cmsReadTag(profile, curves[channel]));
+        if (!colorant || !srgbColorant || !curve || !nearXyz(*colorant, *srgbColorant) || !isSrgbCurve(curve))
+            return false;
+    }
+    return true;
+}
+
 void convertWith(cmsHPROFILE from, Bitmap& picture)
 {
-    if (!from)
+    if (!from || isSrgb(from))
         return;
     if (!picture.palette.empty()) {
         convertTable(from, picture);
@@ -105,6 +165,10 @@ void convertWith(cmsHPROFILE from, Bitmap& picture)
     }
     if (picture.bitsPerPixel() != 24 || cmsGetColorSpace(from) != cmsSigRgbData)
         return;
+    if (const std::unique_ptr<MatrixProfileToSrgb> tables = MatrixProfileToSrgb::of(from)) {
+        convertRowsInPlace(*tables, picture);
+        return;
+    }
     Transform transform(transformToSrgb(from, TYPE_BGR_8));
     if (transform.get())
         convertRowsInPlace(transform.get(), picture);

@@ -16,7 +16,9 @@ namespace picture {
 // perceptual table, perceptual. A profile Little CMS cannot read, or one
 // of another colour space than the picture's (a CMYK profile on an RGB
 // picture, an RGB profile on gray levels), leaves the picture as it is: the
-// values are then shown as sRGB, as a file without a profile.
+// values are then shown as sRGB, as a file without a profile. So does a
+// profile of sRGB's own primaries and curves (whoever wrote it), so that an
+// sRGB picture opens exactly as the same file without a profile.
 void convertProfileToSrgb(Bitmap& picture, std::span<const uint8_t> iccProfile);
 
 // The same for colours stated as red, green, blue and white chromaticities

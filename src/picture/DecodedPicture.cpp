@@ -1,5 +1,7 @@
 #include "DecodedPicture.h"
 
+#include <algorithm>
+
 namespace picture {
 
 Bitmap allocateDecoded(int64_t width, int64_t height, uint16_t bitsPerPixel)
@@ -40,9 +42,21 @@ uint8_t overWhite(uint8_t colour, uint8_t alpha)
 
 uint8_t overWhite16(uint16_t colour, uint16_t alpha)
 {
-    constexpr uint64_t full = 65535;
-    constexpr uint64_t perLevel = full * 257;  // a 16-bit product to an 8-bit level
-    return uint8_t((uint64_t(colour) * alpha + full * (full - alpha) + perLevel / 2) / perLevel);
+    return overWhiteDeep(colour, alpha, 65535);
+}
+
+uint8_t overWhiteDeep(uint32_t colour, uint32_t alpha, uint32_t full)
+{
+    colour = std::min(colour, full);
+    alpha = std::min(alpha, full);
+    const uint64_t squared = uint64_t(full) * full;  // a product of two levels at its largest
+    const uint64_t over = uint64_t(colour) * alpha + uint64_t(full) * (full - alpha);
+    return uint8_t((over * 255 + squared / 2) / squared);
+}
+
+uint8_t roundedToEightBits(uint32_t level, uint32_t full)
+{
+    return uint8_t((uint64_t(std::min(level, full)) * 255 + full / 2) / full);
 }
 
 void layOnWhite(const uint8_t* bgra, uint8_t* bgr, int32_t width)

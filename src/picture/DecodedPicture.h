@@ -30,6 +30,12 @@ void layOnWhite(const uint8_t* bgra, uint8_t* bgr, int32_t width);
 uint8_t overWhite(uint8_t colour, uint8_t alpha);
 // The same for 16-bit channels, rounded once to 8 bits.
 uint8_t overWhite16(uint16_t colour, uint16_t alpha);
+// The same for channels of up to 16 bits whose largest level is full.
+uint8_t overWhiteDeep(uint32_t colour, uint32_t alpha, uint32_t full);
+
+// A level of a channel of up to 16 bits whose largest level is full, rounded
+// to the nearest 8-bit level (levels above full count as full).
+uint8_t roundedToEightBits(uint32_t level, uint32_t full);
 
 // The errors of a file the readers cannot take: the data ends too soon, or
 // it is not a picture of the format its name says. The reason says which

@@ -13,6 +13,7 @@
 #include "InputFile.h"
 #include "JpegDecoder.h"
 #include "JpegEncoder.h"
+#include "JxlReader.h"
 #include "PictureFormats.h"
 #include "PngReader.h"
 #include "PngWriter.h"
@@ -95,6 +96,13 @@ constexpr PictureFormat formats[] = {
      .hasSignature = [](Head head) { return startsWith(head, 0, "GIF87a") || startsWith(head, 0, "GIF89a"); }},
     // AVIF is HEIF's AV1 kind, which libheif reads.
     {.name = "HEIF", .extensions = ".heic .heif .avif", .read = readAsItGoes<decodeHeif>, .hasSignature = hasHeifBrand},
+    // A bare JPEG XL code stream, or one in JPEG XL's ISO media container.
+    {.name = "JPEG XL",
+     .extensions = ".jxl",
+     .read = readAsItGoes<decodeJxl>,
+     .hasSignature = [](Head head) {
+         return startsWith(head, 0, "\xFF\x0A"sv) || startsWith(head, 0, "\0\0\0\x0CJXL \r\n\x87\n"sv);
+     }},
 };
 
 static_assert(formats[0].name == "BMP" && formats[1].name == "JPEG");

@@ -147,15 +147,29 @@ Bitmap decodeGif(ReaderInput& input)
     const ColorMapObject* map = image.ColorMap ? image.ColorMap : gif->SColorMap;
     if (!map)
         refuseInvalid("no colour map");
-    const bool opaque = transparent == NO_TRANSPARENT_COLOR;
-    Bitmap picture = allocateDecoded(image.Width, image.Height, opaque ? 8 : 24);
+    if (image.Width <= 0 || image.Height <= 0 || image.Left < 0 || image.Top < 0)
+        refuseInvalid("a first image without pixels");
+    // The screen the image is shown on, grown to the image where it reaches
+    // past it (as browsers grow it): nothing of the image is lost.
+    const int64_t screenWidth = std::max<int64_t>(gif->SWidth, int64_t(image.Left) + image.Width);
+    const int64_t screenHeight = std::max<int64_t>(gif->SHeight, int64_t(image.Top) + image.Height);
+    const bool wholeScreen = screenWidth == image.Width && screenHeight == image.Height;
+    const bool opaque = transparent == NO_TRANSPARENT_COLOR && wholeScreen;
+    Bitmap picture = allocateDecoded(screenWidth, screenHeight, opaque ? 8 : 24);
     std::vector<PaletteEntry> palette = paletteOf(*map);
-    std::vector<uint8_t> indices(opaque ? 0 : size_t(picture.width()));
-    for (int32_t y : rowOrder(picture.height(), image.Interlace)) {
+    if (!wholeScreen) {
+        // Around the image the screen shows nothing, as browsers show it:
+        // laid on white as every transparent pixel is.
+        for (int32_t y = 0; y < picture.height(); ++y)
+            std::fill_n(picture.row(y), size_t(picture.width()) * 3, uint8_t(255));
+    }
+    std::vector<uint8_t> indices(opaque ? 0 : size_t(image.Width));
+    for (int32_t y : rowOrder(image.Height, image.Interlace)) {
         uint8_t* row = opaque ? picture.row(y) : indices.data();
-        gif.check(DGifGetLine(gif.get(), row, picture.width()));
+        gif.check(DGifGetLine(gif.get(), row, image.Width));
         if (!opaque)
-            indicesToColours(row, picture.row(y), picture.width(), palette, transparent);
+            indicesToColours(row, picture.row(image.Top + y) + size_t(image.Left) * 3, image.Width, palette,
+                             transparent);
     }
     if (opaque)
         picture.palette = std::move(palette);

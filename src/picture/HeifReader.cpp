@@ -59,7 +59,6 @@ private:
 using Context = Owned<heif_context, heif_context_free>;
 using Handle = Owned<const heif_image_handle, heif_image_handle_release>;
 using Image = Owned<const heif_image, heif_image_release>;
-using DecodingOptions = Owned<heif_decoding_options, heif_decoding_options_free>;
 
 ReaderInput& inputOf(void* userdata)
 {
@@ -142,6 +141,56 @@ void rgbaOnWhite(const uint8_t* rgba, uint8_t* bgr, int32_t width)
     }
 }
 
+// Channels of more than 8 bits come as two bytes each, low byte first.
+uint32_t deepLevel(const uint8_t* bytes)
+{
+    return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8;
+}
+
+void deepRgbToBgr(const uint8_t* rgb, uint8_t* bgr, int32_t width, uint32_t full)
+{
+    for (int32_t x = 0; x < width; ++x, rgb += 6, bgr += 3) {
+        bgr[0] = roundedToEightBits(deepLevel(rgb + 4), full);
+        bgr[1] = roundedToEightBits(deepLevel(rgb + 2), full);
+        bgr[2] = roundedToEightBits(deepLevel(rgb), full);
+    }
+}
+
+void deepRgbaOnWhite(const uint8_t* rgba, uint8_t* bgr, int32_t width, uint32_t full)
+{
+    for (int32_t x = 0; x < width; ++x, rgba += 8, bgr += 3) {
+        const uint32_t alpha = deepLevel(rgba + 6);
+        bgr[0] = overWhiteDeep(deepLevel(rgba + 4), alpha, full);
+        bgr[1] = overWhiteDeep(deepLevel(rgba + 2), alpha, full);
+        bgr[2] = overWhiteDeep(deepLevel(rgba), alpha, full);
+    }
+}
+
+// The decoded rows into the picture, deeper channels rounded to 8 bits
+// (libheif's own reduction cuts them).
+void copyRows(const heif_image* image, bool alpha, Bitmap& picture)
+{
+    int stride = 0;
+    const uint8_t* rows = heif_image_get_plane_readonly(image, heif_channel_interleaved, &stride);
+    const int bits = heif_image_get_bits_per_pixel_range(image, heif_channel_interleaved);
+    if (!rows || heif_image_get_width(image, heif_channel_interleaved) != picture.width() ||
+        heif_image_get_height(image, heif_channel_interleaved) != picture.height() || bits < 8 || bits > 16)
+        refuseInvalid("a decoded image of another size or depth");
+    const uint32_t full = (1u << bits) - 1;
+    for (int32_t y = 0; y < picture.height(); ++y) {
+        const uint8_t* in = rows + ptrdiff_t(y) * stride;
+        if (bits > 8 && alpha)
+            deepRgbaOnWhite(in, picture.row(y), picture.width(), full);
+        else if (bits > 8)
+            deepRgbToBgr(in, picture.row(y), picture.width(), full);
+        else if (alpha)
+            rgbaOnWhite(in, picture.row(y), picture.width());
+        else
+            rgbToBgr(in, picture.row(y), picture.width());
+    }
+}
+
+using DecodingOptions = Owned<heif_decoding_options, heif_decoding_options_free>;
 using Nclx = Owned<heif_color_profile_nclx, heif_nclx_color_profile_free>;
 
 // The tone curves of the video standards an nclx box names by number: those
@@ -238,27 +287,20 @@ Bitmap decodeImage(ReaderInput& input, Handle (*shown)(Handle primary))
     // libheif has read every box; the decoding reads each tile's data.
     input.countAgain();
     const bool alpha = heif_image_handle_has_alpha_channel(handle.get());
+    const bool deep = heif_image_handle_get_luma_bits_per_pixel(handle.get()) > 8 ||
+                      heif_image_handle_get_chroma_bits_per_pixel(handle.get()) > 8;
+    const heif_chroma chroma = deep ? (alpha ? heif_chroma_interleaved_RRGGBBAA_LE : heif_chroma_interleaved_RRGGBB_LE)
+                                    : (alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB);
     DecodingOptions options(heif_decoding_options_alloc());
     if (!options.get())
         throw std::bad_alloc();
-    options.get()->convert_hdr_to_8bit = 1;
+    // A deeper channel in a picture of 8 bits (an alpha plane) is reduced by libheif.
+    options.get()->convert_hdr_to_8bit = !deep;
     Image image;
-    check(heif_decode_image(handle.get(), const_cast<heif_image**>(image.receive()), heif_colorspace_RGB,
-                            alpha ? heif_chroma_interleaved_RGBA : heif_chroma_interleaved_RGB, options.get()));
-    int stride = 0;
-    const uint8_t* rows = heif_image_get_plane_readonly(image.get(), heif_channel_interleaved, &stride);
-    if (!rows || heif_image_get_width(image.get(), heif_channel_interleaved) != width ||
-        heif_image_get_height(image.get(), heif_channel_interleaved) != height ||
-        heif_image_get_bits_per_pixel_range(image.get(), heif_channel_interleaved) != 8)
-        refuseInvalid("a decoded image of another size or depth");
+    check(heif_decode_image(handle.get(), const_cast<heif_image**>(image.receive()), heif_colorspace_RGB, chroma,
+                            options.get()));
     Bitmap picture = allocateDecoded(width, height, 24);
-    for (int32_t y = 0; y < height; ++y) {
-        const uint8_t* in = rows + ptrdiff_t(y) * stride;
-        if (alpha)
-            rgbaOnWhite(in, picture.row(y), width);
-        else
-            rgbToBgr(in, picture.row(y), width);
-    }
+    copyRows(image.get(), alpha, picture);
     convertStatedColours(handle.get(), picture);
     return picture;
 }

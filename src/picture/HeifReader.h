@@ -13,7 +13,8 @@ class ReaderInput;
 
 // The file's primary picture, tiles of a grid put together and the turns
 // and mirrors the file states applied, as 24 bits: transparent pixels laid
-// on white, deeper channels reduced to 8 bits. A picture beyond the bounds
+// on white, deeper channels (10 or 12 bits) rounded to the nearest 8-bit
+// level. A picture beyond the bounds
 // (a grid's whole size included) is refused as InvalidGraphic before it is
 // decoded, data that ends early with Error(ReadError), anything else
 // libheif cannot decode as InvalidGraphic.

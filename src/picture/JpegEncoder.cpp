@@ -8,6 +8,7 @@
 #include "Error.h"
 #include "FileIo.h"
 #include "JpegErrorTrap.h"
+#include "SrgbProfile.h"
 
 namespace picture {
 
@@ -66,6 +67,9 @@ void encodeRows(void* context)
     Compressor& c = compressorOf(context);
     setParameters(c.info, *c.picture);
     jpeg_start_compress(&c.info, TRUE);
+    // Every opened picture is brought to sRGB; the file says so for other programs.
+    const std::span<const uint8_t> profile = srgbProfile();
+    jpeg_write_icc_profile(&c.info, profile.data(), unsigned(profile.size()));
     JSAMPROW rows[rowsPerCall];
     while (c.info.next_scanline < c.info.image_height) {
         JDIMENSION first = c.info.next_scanline;

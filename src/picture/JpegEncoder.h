@@ -12,7 +12,8 @@ namespace picture {
 // is read as it is, any other through a 24-bit copy; the picture itself never
 // changes), top row first, jpeg_set_defaults and quality 90 forced baseline:
 // YCbCr 2x2/1x1/1x1, JFIF 1.01 with density 1x1 and no unit, islow DCT,
-// standard Huffman tables, all tables written.
+// standard Huffman tables, all tables written; an APP2 segment after the JFIF
+// header holds the sRGB profile (SrgbProfile.h), as cjpeg -icc writes it.
 // A picture without pixels has nothing to encode: Error(EmptyPicture); the
 // caller decides what that means (saving refuses it and leaves the file alone).
 // A libjpeg failure throws Error(Jpeg, "JPEG error #n").

@@ -154,6 +154,34 @@ void premultipliedOnWhite(const uint32_t* abgr, uint8_t* bgr, int32_t width)
     }
 }
 
+// libtiff keeps only the high byte of a 16-bit gray level; here it is
+// rounded, as every deeper channel is. Called as libtiff's own routine is:
+// w pixels of h rows, each row followed by fromSkew pixels not shown, the
+// raster's rows toSkew pixels apart beyond w.
+void putRoundedGray16(TIFFRGBAImage* image, uint32_t* raster, uint32_t, uint32_t, uint32_t w, uint32_t h,
+                      int32_t fromSkew, int32_t toSkew, unsigned char* samples)
+{
+    const size_t perPixel = image->samplesperpixel;
+    const bool whiteIsZero = image->photometric == PHOTOMETRIC_MINISWHITE;
+    for (; h > 0; --h) {
+        const auto* levels = reinterpret_cast<const uint16_t*>(samples);
+        for (uint32_t x = 0; x < w; ++x, levels += perPixel) {
+            const uint8_t level = roundedToEightBits(*levels, 65535);
+            *raster++ = 0xFF000000u | 0x010101u * (whiteIsZero ? 255u - level : level);
+        }
+        samples += (ptrdiff_t(w) + fromSkew) * ptrdiff_t(perPixel * sizeof(uint16_t));
+        raster += toSkew;
+    }
+}
+
+// Gray levels of 16 bits in one plane, where libtiff would cut them.
+void roundDeepGray(TIFFRGBAImage& image)
+{
+    if (image.isContig && image.bitspersample == 16 &&
+        (image.photometric == PHOTOMETRIC_MINISBLACK || image.photometric == PHOTOMETRIC_MINISWHITE))
+        image.put.contig = putRoundedGray16;
+}
+
 // --- palette files -------------------------------------------------------
 
 // A palette page read in its own depth: 1, 4 or 8 bits, one sample per
@@ -303,6 +331,7 @@ Bitmap decodeTiff(ReaderInput& input)
     // Asking for the file's own orientation gives the rows as stored;
     // shownUpright then turns them, which libtiff does not do for 5 to 8.
     image->req_orientation = orientation;
+    roundDeepGray(*image.get());
     const uint32_t band = bandHeight(file.get(), height);
     std::vector<uint32_t> raster(size_t(width) * band);
     for (uint32_t top = 0; top < height; top += band) {

@@ -1,6 +1,7 @@
 #include "WebpReader.h"
 
 #include <webp/decode.h>
+#include <webp/demux.h>
 
 #include <algorithm>
 #include <new>
@@ -58,7 +59,8 @@ void decodeInto(std::span<const uint8_t> bytes, DecoderConfig& config, WEBP_CSP_
 
 // The parts of a file that make its picture, and only those: a RIFF header,
 // the extended header, the alpha channel and the picture's own chunk, in
-// that order, as libwebp reads them, and the colour profile. Chunks of
+// that order, as libwebp reads them, and the colour profile; of an
+// animation, the animation's header and its first frame. Chunks of
 // other metadata (EXIF, XMP, anything unknown) are passed over unread, and a chunk is read
 // no further than its picture can need, however large its header says it
 // is: a file of gigabytes, or one mostly empty, costs no more than its picture.
@@ -73,11 +75,33 @@ public:
     // Everything the decoder needs, once the picture's size is known.
     std::vector<uint8_t> whole(const WebPBitstreamFeatures& size)
     {
-        const uint64_t most = mostNeeded(size);
+        const uint64_t most = mostNeeded(size.width, size.height);
         std::vector<uint8_t> bytes = head_;
         if (alpha_)
             append(bytes, chunkBytes(*alpha_, most));
         append(bytes, chunkBytes(picture_, most));
+        putLittleEndian(bytes, 4, uint32_t(bytes.size() - 8));
+        return bytes;
+    }
+
+    bool animated() const { return animated_; }
+
+    // The canvas an animation's frames are laid on, as its extended header says.
+    int64_t canvasWidth() const { return 1 + int64_t(littleEndian24(head_.data() + canvasAt)); }
+    int64_t canvasHeight() const { return 1 + int64_t(littleEndian24(head_.data() + canvasAt + 3)); }
+
+    // An animation of its first frame only: the headers and that frame, the
+    // frame read no further than a picture of the canvas's size can need
+    // (its alpha chunk and its picture chunk).
+    std::vector<uint8_t> firstFrame()
+    {
+        constexpr uint32_t animationHeaderSize = 6;
+        constexpr uint32_t frameHeaderSize = 16;
+        const uint64_t most = mostNeeded(canvasWidth(), canvasHeight());
+        std::vector<uint8_t> bytes = head_;
+        if (animation_)
+            append(bytes, chunkBytes(*animation_, animationHeaderSize));
+        append(bytes, chunkBytes(picture_, frameHeaderSize + 2 * (chunkHeaderSize + most)));
         putLittleEndian(bytes, 4, uint32_t(bytes.size() - 8));
         return bytes;
     }
@@ -111,10 +135,16 @@ private:
     static constexpr uint32_t extendedHeaderSize = 10;
     // A VP8 or VP8L header holds the picture's size within its first bytes.
     static constexpr uint32_t pictureHeaderSize = 30;
+    // Where the canvas's sides are in an extended header, 3 bytes each.
+    static constexpr size_t canvasAt = riffHeaderSize + chunkHeaderSize + 4;
 
     static uint32_t littleEndian(const uint8_t* bytes)
     {
         return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16 | uint32_t(bytes[3]) << 24;
+    }
+    static uint32_t littleEndian24(const uint8_t* bytes)
+    {
+        return uint32_t(bytes[0]) | uint32_t(bytes[1]) << 8 | uint32_t(bytes[2]) << 16;
     }
     static void putLittleEndian(std::vector<uint8_t>& bytes, size_t at, uint32_t value)
     {
@@ -182,16 +212,19 @@ private:
             append(head_, readAt(offset, chunkHeaderSize + extendedHeaderSize));
             // Its frames are in chunks of their own, not in a picture chunk.
             constexpr uint8_t animationFlag = 0x02;
-            if (head_[riffHeaderSize + chunkHeaderSize] & animationFlag)
-                refuseInvalid("an animation");
+            animated_ = head_[riffHeaderSize + chunkHeaderSize] & animationFlag;
             offset += chunkHeaderSize + extendedHeaderSize;
-            for (chunk = chunkAt(offset); !isPictureChunk(); chunk = chunkAt(offset)) {
+            for (chunk = chunkAt(offset); !isPictureChunk() && !isFrame(); chunk = chunkAt(offset)) {
                 if (isTag(lastTag_.data(), "ALPH"))
                     alpha_ = chunk;
                 if (isTag(lastTag_.data(), "ICCP"))
                     profile_ = chunk;
+                if (isTag(lastTag_.data(), "ANIM"))
+                    animation_ = chunk;
                 offset += chunkHeaderSize + uint64_t(chunk.size) + (chunk.size & 1);
             }
+            if (animated_ != isFrame())
+                refuseInvalid(animated_ ? "an animation whose first picture is not a frame" : "a frame in a still picture");
         } else if (!isPictureChunk()) {
             refuseInvalid("no VP8, VP8L or VP8X chunk first");
         }
@@ -200,14 +233,15 @@ private:
     }
 
     bool isPictureChunk() const { return isTag(lastTag_.data(), "VP8 ") || isTag(lastTag_.data(), "VP8L"); }
+    bool isFrame() const { return isTag(lastTag_.data(), "ANMF"); }
 
     // The most compressed data a picture of this size can take: a lossless
     // stream may change its prefix codes every 4 x 4 pixels (under 200 bytes
     // a pixel with the largest codes), and no pixel takes more than 8 bytes
     // of codes; a lossy first partition is at most 512 KiB.
-    static uint64_t mostNeeded(const WebPBitstreamFeatures& features)
+    static uint64_t mostNeeded(int64_t width, int64_t height)
     {
-        return uint64_t(features.width) * uint64_t(features.height) * 256 + (1 << 20);
+        return uint64_t(width) * uint64_t(height) * 256 + (1 << 20);
     }
 
     // The chunk with its header, cut to what a picture can need (and its
@@ -228,7 +262,9 @@ private:
     std::vector<uint8_t> lastTag_;
     std::optional<Chunk> alpha_;
     std::optional<Chunk> profile_;
-    Chunk picture_{};
+    std::optional<Chunk> animation_;
+    bool animated_ = false;
+    Chunk picture_{};  // the picture's chunk, or an animation's first frame
     std::vector<uint8_t> pictureStart_;
 };
 
@@ -261,17 +297,65 @@ Bitmap decodeWhole(std::span<const uint8_t> bytes, const WebPBitstreamFeatures& 
     return picture;
 }
 
-}  // namespace
+class AnimationDecoder {
+public:
+    explicit AnimationDecoder(const std::vector<uint8_t>& bytes)
+    {
+        WebPAnimDecoderOptions options;
+        if (!WebPAnimDecoderOptionsInit(&options))
+            refuseInvalid("libwebp of another version");
+        options.color_mode = MODE_BGRA;
+        const WebPData data{bytes.data(), bytes.size()};
+        decoder_ = WebPAnimDecoderNew(&data, &options);
+        if (!decoder_)
+            refuseInvalid("libwebp's demux refused the animation");
+    }
+    ~AnimationDecoder() { WebPAnimDecoderDelete(decoder_); }
+    AnimationDecoder(const AnimationDecoder&) = delete;
+    AnimationDecoder& operator=(const AnimationDecoder&) = delete;
+    WebPAnimDecoder* get() const { return decoder_; }
 
-Bitmap decodeWebp(ReaderInput& input)
+private:
+    WebPAnimDecoder* decoder_ = nullptr;
+};
+
+// An animation's first frame as libwebp lays it on the canvas, which is
+// transparent around it.
+Bitmap decodeFirstFrame(WebpParts& parts)
 {
-    WebpParts parts(input);
+    checkPictureBounds(parts.canvasWidth(), parts.canvasHeight(), 24);
+    // The decoder reads these bytes as long as it lives.
+    const std::vector<uint8_t> bytes = parts.firstFrame();
+    AnimationDecoder decoder(bytes);
+    WebPAnimInfo info{};
+    uint8_t* canvas = nullptr;
+    int timestamp = 0;
+    if (!WebPAnimDecoderGetInfo(decoder.get(), &info) || info.canvas_width != parts.canvasWidth() ||
+        info.canvas_height != parts.canvasHeight() || !WebPAnimDecoderGetNext(decoder.get(), &canvas, &timestamp))
+        refuseInvalid("libwebp could not decode the first frame");
+    Bitmap picture = allocateDecoded(info.canvas_width, info.canvas_height, 24);
+    const size_t rowBytes = size_t(picture.width()) * 4;
+    for (int32_t y = 0; y < picture.height(); ++y)
+        layOnWhite(canvas + size_t(y) * rowBytes, picture.row(y), picture.width());
+    return picture;
+}
+
+Bitmap decodeStill(WebpParts& parts)
+{
     const WebPBitstreamFeatures size = featuresOf(parts.start());
     checkPictureBounds(size.width, size.height, 24);
     // Read again from all the parts: an alpha chunk gives the picture alpha
     // whatever the extended header says.
     const std::vector<uint8_t> bytes = parts.whole(size);
-    Bitmap picture = decodeWhole(bytes, featuresOf(bytes));
+    return decodeWhole(bytes, featuresOf(bytes));
+}
+
+}  // namespace
+
+Bitmap decodeWebp(ReaderInput& input)
+{
+    WebpParts parts(input);
+    Bitmap picture = parts.animated() ? decodeFirstFrame(parts) : decodeStill(parts);
     convertProfileToSrgb(picture, parts.profile());
     return picture;
 }

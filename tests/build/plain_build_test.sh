@@ -36,7 +36,7 @@ grep -q "no display" <<<"$said" || fail "./run without a display said: $said"
 # --- the build without the tests -------------------------------------------------
 # The test tools are shadowed by stand-ins that record any call and fail.
 mkdir "$WORK/hidden"
-for tool in convert magick identify compare cwebp dwebp tiffcp tiffset heif-enc djpeg cjpeg xvfb-run; do
+for tool in convert magick identify compare cwebp dwebp tiffcp tiffset heif-enc cjxl djxl djpeg cjpeg xvfb-run; do
     printf '#!/bin/sh\necho "%s $*" >>"%s"\nexit 127\n' "$tool" "$WORK/tools-called" >"$WORK/hidden/$tool"
     chmod +x "$WORK/hidden/$tool"
 done

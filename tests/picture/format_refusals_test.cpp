@@ -1,4 +1,4 @@
-// Hostile and damaged files for the PNG, WebP, TIFF, GIF and HEIF readers:
+// Hostile and damaged files for the PNG, WebP, TIFF, GIF, HEIF and JPEG XL readers:
 // each is refused with the program's own message, pictures beyond the
 // bounds before anything is allocated for them.
 #include <gtest/gtest.h>
@@ -93,6 +93,17 @@ Bytes webpDeclaring(uint32_t width, uint32_t height)
     return webp;
 }
 
+// The animation with its extended header declaring a canvas of this size.
+Bytes animationOnACanvasOf(uint32_t width, uint32_t height)
+{
+    Bytes webp = readBytes(formatFile("webp-animated.webp"));
+    size_t at = 12 + 8 + 4;  // the canvas's sides in the extended header
+    for (uint32_t side : {width - 1, height - 1})
+        for (int i = 0; i < 3; ++i)
+            webp[at++] = uint8_t(side >> (8 * i));
+    return webp;
+}
+
 // A GIF whose screen and first image are of this size, with a colour table.
 Bytes gifDeclaring(uint16_t width, uint16_t height)
 {
@@ -141,6 +152,27 @@ Bytes heifGridDeclaring(uint16_t width, uint16_t height)
     return heif;
 }
 
+// A bare JPEG XL code stream whose header declares a square picture of this
+// side with default metadata, and no more.
+Bytes jxlDeclaring(uint32_t side)
+{
+    Bytes jxl = {0xFF, 0x0A};
+    uint64_t bits = 0;
+    int count = 0;
+    auto put = [&](uint64_t value, int width) {  // bits go in from the lowest of each byte
+        bits |= value << count;
+        count += width;
+    };
+    put(0, 1);         // a size not given in eighths
+    put(3, 2);         // the height in 30 bits
+    put(side - 1, 30);
+    put(1, 3);         // the width is the height
+    put(1, 1);         // all metadata as its defaults
+    for (; count > 0; count -= 8, bits >>= 8)
+        jxl.push_back(uint8_t(bits));
+    return jxl;
+}
+
 struct Refusal {
     std::string name;
     std::string extension;
@@ -175,13 +207,24 @@ const Refusal refusals[] = {
      },
      ErrorKind::InvalidGraphic},
     {"WebP canvas of 60000 x 60000", "webp", [] { return webpDeclaring(60000, 60000); }, ErrorKind::InvalidGraphic},
-    {"WebP animation", "webp", [] { return readBytes(formatFile("webp-animated.webp")); }, ErrorKind::InvalidGraphic},
+    {"WebP animation on a canvas of 60000 x 60000", "webp", [] { return animationOnACanvasOf(60000, 60000); },
+     ErrorKind::InvalidGraphic},
     {"GIF of 65535 x 65535", "gif", [] { return gifDeclaring(65535, 65535); }, ErrorKind::InvalidGraphic},
     {"GIF of 0 x 5", "gif", [] { return gifDeclaring(0, 5); }, ErrorKind::InvalidGraphic},
     {"TIFF declaring 60000 x 60000", "tif", [] { return tiffDeclaring(60000, 60000); }, ErrorKind::InvalidGraphic},
     {"HEIC declaring 60000 x 60000", "heic", [] { return heifDeclaring(60000, 60000); }, ErrorKind::InvalidGraphic},
     {"HEIC declaring 70000 x 70000", "heic", [] { return heifDeclaring(70000, 70000); }, ErrorKind::InvalidGraphic},
     {"HEIC whose tiles claim a canvas of 30000 x 30000", "heic", [] { return heifGridDeclaring(30000, 30000); },
+     ErrorKind::InvalidGraphic},
+    {"JPEG XL declaring 60000 x 60000", "jxl", [] { return jxlDeclaring(60000); }, ErrorKind::InvalidGraphic},
+    {"JPEG XL declaring 70000 x 70000", "jxl", [] { return jxlDeclaring(70000); }, ErrorKind::InvalidGraphic},
+    {"JPEG XL header alone", "jxl", [] { return jxlDeclaring(100); }, ErrorKind::ReadError},
+    {"JPEG XL with a damaged header", "jxl",
+     [] {
+         Bytes jxl = readBytes(formatFile("jxl-lossy.jxl"));
+         std::fill(jxl.begin() + 2, jxl.begin() + 12, 0xFF);
+         return jxl;
+     },
      ErrorKind::InvalidGraphic},
 };
 
@@ -228,7 +271,9 @@ TEST_P(Refused, WithTheProgramsMessage)
     std::string limit = testsupport::addressSanitized ? "" : "prlimit --as=" + std::to_string(300 << 20) + " ";
     std::string command = limit + "'" + PICTRIM_CUT + "' " + shellQuoted(path) + " " +
                           shellQuoted(folder.file("out.bmp")) + " 2>&1";
-    std::vector<uint8_t> said = commandOutput(command + "; true");
+    // Debian's libjxl writes its own notes of a failure to the error
+    // output before the program's message; passed over here.
+    std::vector<uint8_t> said = commandOutput(command + " | grep -v JXL_FAILURE; true");
     EXPECT_EQ(std::string(said.begin(), said.end()),
               "pictrim-cut: " + path + ": " + std::string(messageOf(r.kind)) + "\n");
     // Without a limit a library could fill the memory it is given and
@@ -245,7 +290,7 @@ TEST(Truncated, FilesAreRefusedAsCutShort)
     oracle::TempFolder folder;
     for (const char* name : {"png-rgb8.png", "png-rgb-interlaced.png", "webp-lossy.webp", "webp-lossless-alpha.webp",
                              "tiff-strip-lzw.tif", "tiff-tile-deflate.tif", "tiff-palette.tif", "gif-opaque.gif",
-                             "gif-interlaced.gif", "heic-photo.heic"}) {
+                             "gif-interlaced.gif", "heic-photo.heic", "jxl-lossy.jxl", "jxl-from-jpeg-turned.jxl"}) {
         Bytes whole = readBytes(formatFile(name));
         for (double part : {0.1, 0.25, 0.5, 0.75}) {
             SCOPED_TRACE(std::string(name) + " cut at " + std::to_string(part));
@@ -272,6 +317,7 @@ struct Holey {
     std::string name;
     std::function<std::pair<Bytes, Bytes>()> around;  // the bytes before and after the hole
     std::optional<std::string> sameAs;  // the file it opens as, else refused as invalid
+    std::string extension = "webp";
 };
 
 void PrintTo(const Holey& h, std::ostream* out)
@@ -325,7 +371,7 @@ TEST_P(LargerThanItsPicture, ReadsOnlyWhatThePictureCanNeed)
 {
     const Holey& h = GetParam();
     testsupport::TemporaryFolder folder;
-    const std::string path = folder.file("holey.webp");
+    const std::string path = folder.file("holey." + h.extension);
     const auto [before, after] = h.around();
     writeBytes(path, before);
     std::filesystem::resize_file(path, before.size() + hole);
@@ -345,5 +391,13 @@ TEST_P(LargerThanItsPicture, ReadsOnlyWhatThePictureCanNeed)
 }
 
 INSTANTIATE_TEST_SUITE_P(WebP, LargerThanItsPicture, ::testing::ValuesIn(holeyFiles));
+
+const Holey holeyJpegXl[] = {
+    {"a JPEG XL picture before a hole",
+     [] { return std::pair<Bytes, Bytes>(readBytes(formatFile("jxl-lossy.jxl")), {}); }, "jxl-lossy.jxl", "jxl"},
+    {"nothing but a hole", [] { return std::pair<Bytes, Bytes>(); }, std::nullopt, "jxl"},
+};
+
+INSTANTIATE_TEST_SUITE_P(JpegXl, LargerThanItsPicture, ::testing::ValuesIn(holeyJpegXl));
 
 }  // namespace

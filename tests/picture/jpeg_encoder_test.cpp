@@ -19,7 +19,7 @@ namespace {
 std::vector<uint8_t> cjpegOf(const TempFolder& folder, const Bitmap& picture)
 {
     writeBytes(folder / "pixels.ppm", ppmOf(picture));
-    return commandOutput("cjpeg -quality 90 " + shellQuoted(folder / "pixels.ppm"));
+    return commandOutput(cjpegAsSaved(folder) + " " + shellQuoted(folder / "pixels.ppm"));
 }
 
 Bitmap topDownCopy(const Bitmap& picture)
@@ -61,6 +61,26 @@ TEST(JpegEncoder, SaveWritesTheEncodedFile)
     std::string path = (folder / "saved.jpg").string();
     picture::saveJpegFile(path, picture);
     EXPECT_TRUE(readBytes(path) == cjpegOf(folder, picture));
+}
+
+// The profile saved files carry is sRGB's: ImageMagick converting a saved
+// photo from it to another maker's sRGB profile (through Little CMS, at 16
+// bits) gives back the pixels djpeg decodes, within the one level two
+// roundings of the same colours may differ by.
+TEST(JpegEncoder, SavedFilesSayTheyAreSrgb)
+{
+    TempFolder folder;
+    const std::string path = (folder / "saved.jpg").string();
+    picture::saveJpegFile(path, picture::loadJpegFile(testFile("photos/storm.jpg")));
+    const std::vector<uint8_t> description =
+        commandOutput("identify -format '%[icc:description]' " + shellQuoted(path));
+    EXPECT_EQ(std::string(description.begin(), description.end()), "sRGB built-in");
+    const Pnm converted = parsePnm(commandOutput("convert " + shellQuoted(path) +
+                                                 " -profile /usr/share/color/icc/sRGB.icc -depth 8 ppm:-"));
+    const Pnm decoded = djpegPnm(folder, readBytes(path));
+    ASSERT_EQ(converted.pixels.size(), decoded.pixels.size());
+    for (size_t i = 0; i < decoded.pixels.size(); ++i)
+        ASSERT_LE(std::abs(converted.pixels[i] - decoded.pixels[i]), 1) << "at byte " << i;
 }
 
 // Saving refuses a picture without pixels and leaves the file as it was.

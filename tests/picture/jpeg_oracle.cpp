@@ -8,6 +8,8 @@
 #include <iterator>
 #include <sstream>
 
+#include "picture/SrgbProfile.h"
+
 namespace fs = std::filesystem;
 
 namespace oracle {
@@ -110,6 +112,13 @@ Pnm djpegPnm(const TempFolder& folder, std::span<const uint8_t> jpeg)
     fs::path input = folder / "djpeg-input.jpg";
     writeBytes(input, jpeg);
     return parsePnm(commandOutput("djpeg -pnm " + shellQuoted(input) + " 2>/dev/null", true));
+}
+
+std::string cjpegAsSaved(const TempFolder& folder)
+{
+    fs::path profile = folder / "saved-files-srgb.icc";
+    writeBytes(profile, picture::srgbProfile());
+    return "cjpeg -quality 90 -icc " + shellQuoted(profile);
 }
 
 std::vector<uint8_t> ppmOf(const picture::Bitmap& picture)

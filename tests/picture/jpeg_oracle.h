@@ -49,6 +49,10 @@ IndexedBmp parseIndexedBmp(const std::vector<uint8_t>& bytes);
 // `djpeg -pnm` of these bytes, warnings allowed.
 Pnm djpegPnm(const TempFolder& folder, std::span<const uint8_t> jpeg);
 
+// The cjpeg command line that writes what the program's JPEG writer writes:
+// quality 90 and the sRGB profile saved files carry (written into the folder).
+std::string cjpegAsSaved(const TempFolder& folder);
+
 // P6 of the picture's colours, read through its palette when it has one.
 std::vector<uint8_t> ppmOf(const picture::Bitmap& picture);
 

@@ -142,6 +142,7 @@ TEST(Names, TheNameChoosesTheFormat)
         {"/d/a.TIFF", "TIFF"},    {"/d/a.gif", "GIF"},     {"/d/a.heic", "HEIF"},   {"/d/a.HEIF", "HEIF"},
         {"/d/a.png.jpg", "JPEG"}, {"/d/a.jpg.png", "PNG"}, {"/d/png", "JPEG"},      {"/d.png/a", "JPEG"},
         {"/d/a.pngx", "JPEG"},    {"/d/a.bmp", "BMP"},     {"/d/a.png.bmp", "BMP"}, {"/d/a.pcx", "JPEG"},
+        {"/d/a.jxl", "JPEG XL"},  {"/d/a.JXL", "JPEG XL"},
     };
     for (const auto& [name, format] : cases)
         EXPECT_EQ(picture::formatOfName(name).name, format) << name;

@@ -176,7 +176,8 @@ TEST_F(PictrimCut, AJpegOutputIsWhatCjpegMakesOfTheRegion)
     fs::path output = folder / "out.jpeg";
     ASSERT_EQ(run("--area 800x600 " + shellQuoted(glow) + " " + shellQuoted(output)).status, 0);
     auto expected = commandOutput("djpeg -pnm " + shellQuoted(glow) +
-                                  " | convert ppm:- -crop 800x600+880+500 +repage -depth 8 ppm:- | cjpeg -quality 90");
+                                  " | convert ppm:- -crop 800x600+880+500 +repage -depth 8 ppm:- | " +
+                                  oracle::cjpegAsSaved(folder));
     EXPECT_TRUE(readBytes(output) == expected);
 }
 
@@ -279,7 +280,7 @@ TEST_F(PictrimCut, OutputNamesAreTakenAsTheUsageSays)
 {
     SKIP_WITHOUT_TEST_DATA("jpeg");
     const std::string input = testFile("jpeg/testorig.jpg");
-    for (const char* name : {"wall.webp", "wall.tif", "wall.TIFF", "wall.gif", "wall.heic", "wall.heif"}) {
+    for (const char* name : {"wall.webp", "wall.tif", "wall.TIFF", "wall.gif", "wall.heic", "wall.heif", "wall.jxl"}) {
         SCOPED_TRACE(name);
         const fs::path output = folder / name;
         Outcome r = run(shellQuoted(input) + " " + shellQuoted(output));
@@ -288,7 +289,7 @@ TEST_F(PictrimCut, OutputNamesAreTakenAsTheUsageSays)
         EXPECT_EQ(r.err, "pictrim-cut: " + output.string() + ": 拡張子 " + extension + " の画像形式は処理できません\n");
         EXPECT_FALSE(fs::exists(output));
     }
-    const auto cjpegOfInput = commandOutput("djpeg -pnm " + shellQuoted(input) + " | cjpeg -quality 90");
+    const auto cjpegOfInput = commandOutput("djpeg -pnm " + shellQuoted(input) + " | " + oracle::cjpegAsSaved(folder));
     for (const char* name : {"wall", "wall.jpe", "wall.txt"}) {
         SCOPED_TRACE(name);
         const fs::path output = folder / name;

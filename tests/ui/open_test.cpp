@@ -273,9 +273,9 @@ TEST_F(OpenCommand, TheDialogStartsOnTheThirdFilterEntry)
 TEST_F(OpenCommand, TheFourthFilterEntryListsTodaysPictureFiles)
 {
     ASSERT_EQ(mainWindow->openDialog().filters.size(), 4u);
-    EXPECT_EQ(mainWindow->openDialog().filters[3].text, u("その他の画像(*.png;*.webp;*.tif;*.tiff;*.gif;*.heic;*.heif;*.avif;*.jfif;*.jpe)"));
+    EXPECT_EQ(mainWindow->openDialog().filters[3].text, u("その他の画像(*.png;*.webp;*.tif;*.tiff;*.gif;*.heic;*.heif;*.avif;*.jxl;*.jfif;*.jpe)"));
     EXPECT_EQ(mainWindow->openDialog().filters[3].patterns,
-              (QStringList{"*.PNG", "*.WEBP", "*.TIF", "*.TIFF", "*.GIF", "*.HEIC", "*.HEIF", "*.AVIF", "*.JFIF", "*.JPE"}));
+              (QStringList{"*.PNG", "*.WEBP", "*.TIF", "*.TIFF", "*.GIF", "*.HEIC", "*.HEIF", "*.AVIF", "*.JXL", "*.JFIF", "*.JPE"}));
 }
 
 // A PNG written by Qt opens with Qt's pixels, in its own palette, and leaves

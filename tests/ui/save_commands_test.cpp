@@ -9,12 +9,14 @@
 #include <QTemporaryDir>
 #include <sys/stat.h>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <tuple>
 
 #include "../picture/OrdinaryUser.h"
 #include "DiskFaults.h"
 #include "TransferFixture.h"
+#include "picture/SrgbProfile.h"
 
 namespace {
 
@@ -55,8 +57,9 @@ protected:
     static bool isJpeg(const QByteArray& bytes) { return bytes.startsWith("\xFF\xD8\xFF"); }
     static bool isPng(const QByteArray& bytes) { return bytes.startsWith("\x89PNG\r\n\x1A\n"); }
 
-    // What cjpeg -quality 90 writes for the pattern: the same libjpeg
-    // settings our JPEG files are written with.
+    // What cjpeg -quality 90 writes for the pattern with the sRGB profile
+    // saved files carry: the same libjpeg settings our JPEG files are
+    // written with.
     QByteArray cjpegOfPattern(int width, int height)
     {
         QByteArray ppm = QByteArray("P6\n") + QByteArray::number(width) + " " + QByteArray::number(height) + "\n255\n";
@@ -69,8 +72,11 @@ protected:
             }
         QString ppmPath = scratch.filePath("pattern.ppm");
         writeFile(ppmPath, ppm);
+        const std::span<const uint8_t> profile = picture::srgbProfile();
+        QString profilePath = scratch.filePath("srgb.icc");
+        writeFile(profilePath, QByteArray(reinterpret_cast<const char*>(profile.data()), qsizetype(profile.size())));
         QProcess cjpeg;
-        cjpeg.start("cjpeg", {"-quality", "90", ppmPath});
+        cjpeg.start("cjpeg", {"-quality", "90", "-icc", profilePath, ppmPath});
         cjpeg.waitForFinished();
         return cjpeg.readAllStandardOutput();
     }
