@@ -8,6 +8,7 @@
 #include "platform/BusyWait.h"
 #include "platform/DesktopChoice.h"
 #include "platform/ErrorBox.h"
+#include "platform/BezelGaps.h"
 #include "platform/Monitors.h"
 #include "platform/SystemClipboard.h"
 
