@@ -83,10 +83,11 @@ std::function<void(const std::vector<MonitorPicture>&)> onMonitorsBy(std::shared
     return [desktop](const std::vector<MonitorPicture>& pictures) { desktop->showOnMonitors(pictures); };
 }
 
-ProgramWallpaper programOf(WallpaperProgram program)
+ProgramWallpaper programOf(WallpaperProgram program, std::vector<picture::ScreenArea> monitors = {})
 {
-    return ProgramWallpaper(program, runHelperProgram, programDesktop(program, sessionBusAddress()));
+    return ProgramWallpaper(program, runHelperProgram, programDesktop(program, sessionBusAddress(), std::move(monitors)));
 }
+
 
 }  // namespace
 
@@ -119,7 +120,7 @@ SessionFacts sessionFactsFromEnvironment()
     return session;
 }
 
-std::unique_ptr<DesktopSettings> openDesktopSettings(const std::vector<std::string>& monitors)
+std::unique_ptr<DesktopSettings> openDesktopSettings(const std::vector<Monitor>& monitors)
 {
     switch (chooseDesktop(sessionFactsFromEnvironment())) {
     case WallpaperDesktop::Gnome:
@@ -129,7 +130,7 @@ std::unique_ptr<DesktopSettings> openDesktopSettings(const std::vector<std::stri
     case WallpaperDesktop::Mate:
         return std::make_unique<GioDesktopSettings>(GsettingsDesktop::Mate);
     case WallpaperDesktop::Xfce:
-        return std::make_unique<XfconfWallpaper>(sessionBusAddress(), monitors);
+        return std::make_unique<XfconfWallpaper>(sessionBusAddress(), namesOf(monitors));
     case WallpaperDesktop::Plasma:
         return std::make_unique<PlasmaWallpaper>(sessionBusAddress());
     case WallpaperDesktop::Sway:
@@ -141,7 +142,7 @@ std::unique_ptr<DesktopSettings> openDesktopSettings(const std::vector<std::stri
     case WallpaperDesktop::BareX11:
         break;
     }
-    return std::make_unique<ProgramWallpaper>(programOf(rootWindowProgram()));
+    return std::make_unique<ProgramWallpaper>(programOf(rootWindowProgram(), areasOf(monitors)));
 }
 
 MonitorWallpapers openMonitorWallpapers(const std::vector<Monitor>& monitors)

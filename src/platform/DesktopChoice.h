@@ -29,9 +29,10 @@ WallpaperDesktop chooseDesktop(const SessionFacts& session);
 // The running session's facts, from the environment and the session bus.
 SessionFacts sessionFactsFromEnvironment();
 
-// The stand-in for the running desktop. `monitors`: the connected monitors'
-// connector names, for desktops that keep a wallpaper per monitor.
-std::unique_ptr<DesktopSettings> openDesktopSettings(const std::vector<std::string>& monitors);
+// The stand-in for the running desktop. `monitors`: the connected monitors,
+// for desktops that keep a wallpaper per monitor (by connector) and for the
+// root window, which is given a centred picture on each.
+std::unique_ptr<DesktopSettings> openDesktopSettings(const std::vector<Monitor>& monitors);
 
 // What the running desktop offers for pictures across `monitors`: its span
 // mode (the GNOME family, XFCE, LXQt, LXDE, the bare root window) and its

@@ -58,14 +58,6 @@ void eachFileOf(const std::string& folder, const std::string& slot, Visit visit)
     g_dir_close(dir);
 }
 
-std::vector<picture::ScreenArea> areasOf(std::span<const Monitor> monitors)
-{
-    std::vector<picture::ScreenArea> areas;
-    for (const Monitor& m : monitors)
-        areas.push_back(m.place.pixels);
-    return areas;
-}
-
 // Shows the pictures and then lets the older files of their slots go; when
 // the desktop does not take them, the new files go instead.
 class NewFiles {
@@ -120,6 +112,14 @@ std::optional<Bitmap> keptPiece(const WallpaperFolder& folder, const Monitor& mo
 }
 
 }  // namespace
+
+std::vector<picture::ScreenArea> areasOf(std::span<const Monitor> monitors)
+{
+    std::vector<picture::ScreenArea> areas;
+    for (const Monitor& m : monitors)
+        areas.push_back(m.place.pixels);
+    return areas;
+}
 
 WallpaperFolder::WallpaperFolder(std::string folder) : folder_(std::move(folder)) {}
 
@@ -204,6 +204,23 @@ void spanWallpaper(const MonitorWallpapers& desktop, const WallpaperFolder& fold
     } else {
         desktop.showOnMonitors(shown);
     }
+    files.shown();
+}
+
+void centreOnEachMonitor(const std::function<void(const std::string& path)>& showSpanned,
+                         const WallpaperFolder& folder, const std::string& path,
+                         std::span<const picture::ScreenArea> monitors)
+{
+    const Bitmap picture = displayPicture(path);
+    std::vector<Bitmap> pieces;
+    for (const picture::ScreenArea& monitor : monitors)
+        pieces.push_back(picture::cutPiece(
+            picture, picture::centredPiece({picture.width(), picture.height()}, {monitor.width, monitor.height})));
+    std::vector<const Bitmap*> each;
+    for (const Bitmap& piece : pieces)
+        each.push_back(&piece);
+    NewFiles files(folder);
+    showSpanned(files.keep("desktop", picture::composedDesktop(monitors, each)));
     files.shown();
 }
 

@@ -23,6 +23,9 @@ struct Monitor {
     picture::ScreenArea logical;  // in the window system's own layout (Plasma's screens)
 };
 
+// The monitors' places in device pixels.
+std::vector<picture::ScreenArea> areasOf(std::span<const Monitor> monitors);
+
 // A file to show on one monitor, which it fills.
 struct MonitorPicture {
     const Monitor* monitor = nullptr;
@@ -79,5 +82,14 @@ void spanWallpaper(const MonitorWallpapers& desktop, const WallpaperFolder& fold
 // errors, and for a monitor not listed.
 void setMonitorWallpaper(const MonitorWallpapers& desktop, const WallpaperFolder& folder, const std::string& path,
                          std::span<const Monitor> monitors, size_t which);
+
+// The picture file at `path` centred on each monitor of `monitors` and cut
+// to it, as one picture of the desktop's size that `showSpanned` draws
+// across the monitors as one (the root window, where a program's own
+// centring draws a whole copy on each monitor, over its neighbours). The
+// same errors; `showSpanned` throws the setting error when it fails.
+void centreOnEachMonitor(const std::function<void(const std::string& path)>& showSpanned,
+                         const WallpaperFolder& folder, const std::string& path,
+                         std::span<const picture::ScreenArea> monitors);
 
 }  // namespace platform

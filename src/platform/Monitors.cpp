@@ -1,9 +1,9 @@
 #include "platform/Monitors.h"
 
+#include "platform/BezelGaps.h"
+
 #include <QGuiApplication>
 #include <QScreen>
-#include <QSettings>
-#include <QStandardPaths>
 #include <qpa/qplatformscreen.h>
 
 #include <cmath>
@@ -16,13 +16,6 @@ int32_t toDevice(int logical, qreal ratio)
 {
     return int32_t(std::lround(logical * ratio));
 }
-
-QString settingsFile()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/pictrim/pictrim.conf";
-}
-
-constexpr const char* gapsKey = "Bezels/GapsMm";
 
 std::vector<picture::MonitorPlace> placesOf(const std::vector<Monitor>& monitors)
 {
@@ -52,23 +45,6 @@ std::vector<Monitor> currentMonitors()
                             {logical.x(), logical.y(), logical.width(), logical.height()}});
     }
     return monitors;
-}
-
-std::vector<double> bezelGaps()
-{
-    std::vector<double> gaps;
-    for (const QVariant& gap : QSettings(settingsFile(), QSettings::IniFormat).value(gapsKey).toList())
-        gaps.push_back(std::max(gap.toDouble(), 0.0));
-    return gaps;
-}
-
-void keepBezelGaps(const std::vector<double>& gapsMm)
-{
-    QVariantList gaps;
-    for (double gap : gapsMm)
-        gaps.push_back(gap);
-    QSettings settings(settingsFile(), QSettings::IniFormat);
-    settings.setValue(gapsKey, gaps);
 }
 
 std::optional<picture::RealSizeFrame> realSizeDesktopFrame()

@@ -1,6 +1,5 @@
 #pragma once
-// The connected monitors as the wallpaper across them needs them, and the
-// bezel gaps between them, which the user sets and the program keeps.
+// The connected monitors as the wallpaper across them needs them.
 #include <QString>
 
 #include <optional>
@@ -22,14 +21,8 @@ picture::ScreenArea monitorDeviceArea(const QScreen& screen);
 // connector name, device pixels, physical size and logical place.
 std::vector<Monitor> currentMonitors();
 
-// The bezel gaps in millimetres, one a seam as picture::seams lists them for
-// the current monitors; 0 where none was set. Kept in
-// $XDG_CONFIG_HOME/pictrim/pictrim.conf.
-std::vector<double> bezelGaps();
-void keepBezelGaps(const std::vector<double>& gapsMm);
-
 // The whole-desktop frame at the monitors' physical sizes with the kept bezel
-// gaps, and each monitor's part of it; nothing when a monitor does not tell
+// gaps (see BezelGaps.h), and each monitor's part of it; nothing when a monitor does not tell
 // its physical size or touches no other.
 std::optional<picture::RealSizeFrame> realSizeDesktopFrame();
 

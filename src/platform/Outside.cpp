@@ -8,21 +8,13 @@
 #include "platform/BusyWait.h"
 #include "platform/DesktopChoice.h"
 #include "platform/ErrorBox.h"
+#include "platform/BezelGaps.h"
 #include "platform/Monitors.h"
 #include "platform/SystemClipboard.h"
 
 namespace platform {
 
 namespace {
-
-// The connected monitors' connector names ("HDMI-1").
-std::vector<std::string> monitorNames()
-{
-    std::vector<std::string> names;
-    for (const QScreen* screen : QGuiApplication::screens())
-        names.push_back(screen->name().toStdString());
-    return names;
-}
 
 const char* const readout = "壁紙を設定しています (Esc で中止)";
 
@@ -37,7 +29,7 @@ void busy(const std::function<void()>& work)
 // gives the wait up.
 class BusyDesktopSettings : public DesktopSettings {
 public:
-    explicit BusyDesktopSettings(std::vector<std::string> monitors) : monitors_(std::move(monitors)) {}
+    explicit BusyDesktopSettings(std::vector<Monitor> monitors) : monitors_(std::move(monitors)) {}
 
     void writePlacement(bool tiled) override
     {
@@ -58,7 +50,7 @@ private:
         return *settings_;
     }
 
-    std::vector<std::string> monitors_;
+    std::vector<Monitor> monitors_;
     std::unique_ptr<DesktopSettings> settings_;
 };
 
@@ -90,7 +82,7 @@ Outside realOutside()
         .handToTextViewer = handToTextViewer,
         .clipboardPicture = takeClipboardPicture,
         .setClipboardImage = [](const QImage& image) { QGuiApplication::clipboard()->setImage(image); },
-        .desktopSettings = [] { return std::make_unique<BusyDesktopSettings>(monitorNames()); },
+        .desktopSettings = [] { return std::make_unique<BusyDesktopSettings>(currentMonitors()); },
         .spanWallpaper = spanOnEveryMonitor,
         .monitorWallpaper = setOnOneMonitor,
     };

@@ -116,7 +116,8 @@ std::string restoreScriptPath()
     return std::string(g_get_user_data_dir()) + "/pictrim/restore-wallpaper";
 }
 
-ProgramDesktop programDesktop(WallpaperProgram program, const std::string& busAddress)
+ProgramDesktop programDesktop(WallpaperProgram program, const std::string& busAddress,
+                              std::vector<picture::ScreenArea> monitors)
 {
     switch (program) {
     case WallpaperProgram::PcmanfmQt:
@@ -132,9 +133,11 @@ ProgramDesktop programDesktop(WallpaperProgram program, const std::string& busAd
     case WallpaperProgram::Xwallpaper:
         break;
     }
-    return {{}, [](const std::vector<std::string>& arguments, const std::string&, const char*) {
+    return {{},
+            [](const std::vector<std::string>& arguments, const std::string&, const char*) {
                 writeRestoreStep(arguments);
-            }};
+            },
+            std::move(monitors)};
 }
 
 bool runHelperProgram(const std::vector<std::string>& arguments)
@@ -230,9 +233,24 @@ bool ProgramWallpaper::show(const std::string& path, bool spanned)
     return true;
 }
 
+bool ProgramWallpaper::centresOnEachMonitor() const
+{
+    return !takesPlacementAlone() && !tiled_ && desktop_.monitors.size() > 1;
+}
+
 bool ProgramWallpaper::setPicture(const std::string& path)
 {
-    return isPictureFile(path) && show(path, false);
+    if (!isPictureFile(path))
+        return false;
+    if (!centresOnEachMonitor())
+        return show(path, false);
+    centreOnEachMonitor(
+        [this](const std::string& composed) {
+            if (!show(composed, true))
+                failPlacement("the picture was not taken");
+        },
+        WallpaperFolder(wallpaperFolderPath()), path, desktop_.monitors);
+    return true;
 }
 
 // pcmanfm centres a picture on each monitor, and spreads one across them all

@@ -30,6 +30,9 @@ struct ProgramDesktop {
     // program's, `mode` "center" or "tile". Throws the setting error.
     std::function<void(const std::vector<std::string>& arguments, const std::string& path, const char* mode)> keep =
         {};
+    // The root window's monitors, for a centred picture on each; none or one
+    // centres it on the root window as it is.
+    std::vector<picture::ScreenArea> monitors = {};
 };
 
 // The real desktop of each program: pcmanfm-qt's must run on the session
@@ -37,7 +40,8 @@ struct ProgramDesktop {
 // does not write itself; the root window's programs are run again at the
 // next login by a restore step (restoreScriptPath()) that an autostart
 // entry runs.
-ProgramDesktop programDesktop(WallpaperProgram program, const std::string& busAddress);
+ProgramDesktop programDesktop(WallpaperProgram program, const std::string& busAddress,
+                              std::vector<picture::ScreenArea> monitors = {});
 
 // The restore step of the root window's wallpaper, which a window manager
 // that runs no autostart entries can run at its start.
@@ -65,6 +69,9 @@ public:
 
 private:
     bool takesPlacementAlone() const;
+    // The root window's own centring draws the whole picture on each
+    // monitor, over its neighbours: with several, each gets its own piece.
+    bool centresOnEachMonitor() const;
     // Checks that the program and its desktop are there, and hands the file
     // managers the placement `mode`.
     void placeWith(const char* mode);

@@ -6,6 +6,7 @@
 #include <QMouseEvent>
 
 #include "FrameKeys.h"
+#include "MonitorOutlines.h"
 #include "QtRects.h"
 #include "picture/FrameDrawing.h"
 #include "picture/FrameGeometry.h"
@@ -66,6 +67,7 @@ void DocumentWindow::showNewPicture(picture::Bitmap&& bitmap, const std::optiona
     pictureFile_ = readFrom;
     frame_ = picture::FrameState{};
     view_->showBitmap(&picture_);  // the view reads the new picture's memory
+    showMonitorOutlines();
     setZoom(100);
 }
 
@@ -136,6 +138,12 @@ void DocumentWindow::showChanged(const std::vector<picture::Area>& strips)
 {
     for (const picture::Area& strip : strips)
         view_->pictureChanged(toQRect(strip));
+    showMonitorOutlines();
+}
+
+void DocumentWindow::showMonitorOutlines()
+{
+    view_->showOutlines(realSizeFrameParts(frame_));
 }
 
 // The outline is taken out of the copy as it is made, and the picture is

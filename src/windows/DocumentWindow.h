@@ -69,6 +69,9 @@ public:
     void moveFrame(const picture::FrameRect& r);
     // Draws the frame's outline once more, which takes it off the picture.
     void drawFrame();
+    // Outlines each monitor's part over the picture while the frame is the
+    // real-size whole-desktop frame (again after the bezel gaps change).
+    void showMonitorOutlines();
     // Where the frame's centre shows on the picture view, at the zoom.
     QPoint frameCentreOnView() const;
 

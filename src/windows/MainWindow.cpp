@@ -23,6 +23,7 @@
 #include "DocumentWindow.h"
 #include "FrameReadoutLabel.h"
 #include "MenuCaptions.h"
+#include "BezelDialog.h"
 #include "ScreenMenus.h"
 #include "picture/Error.h"
 #include "picture/PictureFormats.h"
@@ -153,6 +154,7 @@ void MainWindow::buildMenus()
     screenMenus_->listMonitorsIn(menu(Menu::MonitorWallpaper), [this](size_t monitor) {
         runGuarded([=, this] { setMonitorWallpaper(monitor); });
     });
+    screenMenus_->onBezelItem([this] { runGuarded([this] { askBezelGaps(); }); });
     connect(menu(Menu::Window), &QMenu::aboutToShow, this, &MainWindow::listDocumentsInWindowMenu);
 
     // A highlighted menu title shows its hint like a highlighted item does;
@@ -162,6 +164,15 @@ void MainWindow::buildMenus()
     for (QAction* title : menuBar()->actions())
         if (QMenu* menu = title->menu())
             menu->installEventFilter(this);
+}
+
+// A frame placed before the gaps changed keeps its monitor outlines only
+// while it still has the new real-size frame's size.
+void MainWindow::askBezelGaps()
+{
+    if (BezelDialog::askAndKeep(this))
+        for (DocumentWindow* doc : documents())
+            doc->showMonitorOutlines();
 }
 
 // A menu at the end of the bar, or of its parent.

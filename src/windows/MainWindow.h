@@ -146,6 +146,7 @@ private:
     std::optional<std::string> activeWallpaperFile() const;
     void setWallpaperSpanned();
     void setMonitorWallpaper(size_t monitor);
+    void askBezelGaps();
     // The clipboard (MainWindowClipboard.cpp).
     void cut();
     void copy();

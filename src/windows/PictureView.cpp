@@ -226,6 +226,56 @@ void PictureView::paintEvent(QPaintEvent* event)
             painter.drawImage(band.topLeft(), viewPixels(band));
         }
     }
+    paintOutlines(painter);
+}
+
+void PictureView::showOutlines(std::vector<QRectF> pictureAreas)
+{
+    if (pictureAreas == outlines_)
+        return;
+    update(outlineStrips(outlines_) + outlineStrips(pictureAreas));
+    outlines_ = std::move(pictureAreas);
+}
+
+QRect PictureView::viewRectOf(const QRectF& pictureArea) const
+{
+    if (!bitmap_ || bitmap_->empty())
+        return {};
+    const qreal sx = qreal(width()) / bitmap_->width();
+    const qreal sy = qreal(height()) / bitmap_->height();
+    return QRectF(pictureArea.x() * sx, pictureArea.y() * sy, pictureArea.width() * sx, pictureArea.height() * sy)
+        .toRect();
+}
+
+// The view pixels an outline's four edges cover, with a pixel to spare on
+// each side for the rounding of the scale.
+QRegion PictureView::outlineStrips(const std::vector<QRectF>& pictureAreas) const
+{
+    QRegion strips;
+    for (const QRectF& area : pictureAreas) {
+        const QRect r = viewRectOf(area);
+        strips += QRect(r.left() - 2, r.top() - 2, r.width() + 4, 5);
+        strips += QRect(r.left() - 2, r.bottom() - 2, r.width() + 4, 5);
+        strips += QRect(r.left() - 2, r.top() - 2, 5, r.height() + 4);
+        strips += QRect(r.right() - 2, r.top() - 2, 5, r.height() + 4);
+    }
+    return strips & rect();
+}
+
+// A dashed line of black and white, which shows on any picture and is never
+// taken for the frame's own outline.
+void PictureView::paintOutlines(QPainter& painter) const
+{
+    if (outlines_.empty())
+        return;
+    QPen dashes(Qt::white, 1, Qt::DashLine);
+    for (const QRectF& area : outlines_) {
+        const QRect r = viewRectOf(area).adjusted(0, 0, -1, -1);
+        painter.setPen(QPen(Qt::black, 1));
+        painter.drawRect(r);
+        painter.setPen(dashes);
+        painter.drawRect(r);
+    }
 }
 
 void PictureView::mousePressEvent(QMouseEvent* event)

@@ -5,6 +5,7 @@
 // A change within a rectangle of the picture repaints only the view pixels
 // that show it, so a frame step costs the same on any size of picture.
 #include <QImage>
+#include <QRectF>
 #include <QWidget>
 #include <vector>
 
@@ -22,6 +23,12 @@ public:
     // rectangle of picture pixels (x, y from the top left).
     void pictureChanged();
     void pictureChanged(const QRect& pictureArea);
+
+    // Outlines drawn over the picture, never into it, in picture pixels (the
+    // monitors' parts of a real-size frame); repaints where the old and the
+    // new ones lie.
+    void showOutlines(std::vector<QRectF> pictureAreas);
+    const std::vector<QRectF>& outlines() const { return outlines_; }
 
     // True when the view paints straight from the bitmap's memory.
     bool sharesBitmapMemory() const;
@@ -44,9 +51,13 @@ private:
     static std::vector<int> picturePositions(int from, int count, int viewSize, int pictureSize);
     void sampleRow(int row, const std::vector<int>& columns, QRgb* out) const;
     QImage viewPixels(const QRect& area) const;
+    QRect viewRectOf(const QRectF& pictureArea) const;
+    QRegion outlineStrips(const std::vector<QRectF>& pictureAreas) const;
+    void paintOutlines(QPainter& painter) const;
 
     const picture::Bitmap* bitmap_ = nullptr;
     picture::Bitmap displayCopy_;  // the bitmap converted, for layouts Qt cannot read as they are
     QImage image_;                 // over the shown bitmap's memory, rows in its storage order
     std::vector<QRgb> colourOfValue_;  // for image_'s colour-table and 16-bit formats
+    std::vector<QRectF> outlines_;
 };

@@ -63,7 +63,8 @@ void ScreenMenus::followLike()
 {
     for (QMenu* menu : {currentScreens_, wideScreens_})
         for (QAction* item : menu->actions())
-            item->setEnabled(like_->isEnabled() && (item != realSize_ || realSizeOffered_));
+            if (item != bezels_)
+                item->setEnabled(like_->isEnabled() && (item != realSize_ || realSizeOffered_));
 }
 
 void ScreenMenus::listMonitorsIn(QMenu* menu, Pick pick)
@@ -72,6 +73,11 @@ void ScreenMenus::listMonitorsIn(QMenu* menu, Pick pick)
     pick_ = std::move(pick);
     connect(menu, &QMenu::aboutToShow, this, &ScreenMenus::listCurrentScreens);
     listCurrentScreens();
+}
+
+void ScreenMenus::onBezelItem(std::function<void()> askBezels)
+{
+    askBezels_ = std::move(askBezels);
 }
 
 void ScreenMenus::watch(QScreen* screen)
@@ -84,6 +90,7 @@ void ScreenMenus::listCurrentScreens()
 {
     currentScreens_->clear();
     realSize_ = nullptr;
+    bezels_ = nullptr;
     if (monitorMenu_)
         monitorMenu_->clear();
     std::vector<picture::ScreenArea> monitors;
@@ -102,6 +109,7 @@ void ScreenMenus::listCurrentScreens()
     addSizeItem(currentScreens_, span, sizeText(span) + text(" (ﾃﾞｽｸﾄｯﾌﾟ全体)(&D)"),
                 text("すべてのﾓﾆﾀｰを合わせたﾃﾞｽｸﾄｯﾌﾟ全体の大きさで範囲を指定"));
     addRealSizeItem();
+    addBezelItem(!picture::seams(monitors).empty());
 }
 
 // The whole desktop laid out by the monitors' physical sizes and the kept
@@ -115,6 +123,17 @@ void ScreenMenus::addRealSizeItem()
                             text("ﾃﾞｽｸﾄｯﾌﾟ全体(実寸)(&R)"),
                             text("ﾓﾆﾀｰの実際の大きさとﾍﾞｾﾞﾙの幅で並べたﾃﾞｽｸﾄｯﾌﾟ全体の大きさで範囲を指定"));
     realSize_->setEnabled(like_->isEnabled() && realSizeOffered_);
+}
+
+void ScreenMenus::addBezelItem(bool monitorsTouch)
+{
+    bezels_ = currentScreens_->addAction(text("ﾍﾞｾﾞﾙの幅(&B)..."));
+    bezels_->setStatusTip(text("隣り合うﾓﾆﾀｰの間のﾍﾞｾﾞﾙの幅をmm単位で設定"));
+    bezels_->setEnabled(monitorsTouch);
+    connect(bezels_, &QAction::triggered, this, [this] {
+        if (askBezels_)
+            askBezels_();
+    });
 }
 
 QAction* ScreenMenus::addSizeItem(QMenu* menu, picture::FramePreset size, const QString& caption, const QString& hint)

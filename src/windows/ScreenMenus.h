@@ -35,9 +35,14 @@ public:
     // to its owner.
     void listMonitorsIn(QMenu* menu, Pick pick);
 
+    // What the bezel item (after the real-size item, while monitors touch)
+    // runs: it asks for the gaps between them whether or not a document is open.
+    void onBezelItem(std::function<void()> askBezels);
+
 private:
     QAction* addSizeItem(QMenu* menu, picture::FramePreset size, const QString& caption, const QString& hint);
     void addRealSizeItem();
+    void addBezelItem(bool monitorsTouch);
     void followLike();
     void watch(QScreen* screen);
 
@@ -49,5 +54,7 @@ private:
     bool realSizeOffered_ = false;
     QMenu* monitorMenu_ = nullptr;
     Pick pick_;
+    QAction* bezels_ = nullptr;
+    std::function<void()> askBezels_;
 };
 

@@ -1,7 +1,8 @@
 # The wallpaper across two real RandR outputs (a VNC X server made 1600x1200
 # beside 1280x1024), through the entries the windows call (the wallpaper
 # driver), read back from a screenshot of each monitor: the bare root window
-# by hsetroot, feh and xwallpaper, then brought back by the restore step;
+# by hsetroot, feh and xwallpaper, spanned, on one monitor and centred on
+# each, then brought back by the restore step;
 # XFCE's xfdesktop on xfconfd, after a new start of xfdesktop as well;
 # LXQt's pcmanfm-qt desktop, and the setting error while it is not running.
 source "$(dirname "$0")/lib.sh"
@@ -31,6 +32,12 @@ convert -size 800x600 xc:purple -fill yellow -draw "circle 400,300 400,10" -type
 convert "$WORK/desktop.bmp" -crop 1600x1200+0+0 +repage "$WORK/spanned-1.png"
 convert "$WORK/desktop.bmp" -crop 1280x1024+1600+0 +repage "$WORK/spanned-2.png"
 convert -size 1280x1024 xc:black "$WORK/small.bmp" -gravity center -composite "$WORK/small-2.png"
+# A picture of monitor 1's size, centred on each monitor by the existing
+# command: monitor 2 shows its middle, and no copy reaches the other monitor.
+convert -size 1600x1200 gradient:teal-pink -stroke white -strokewidth 3 -draw "line 0,0 1599,1199" \
+    -fill none -stroke lime -draw "rectangle 2,2 1597,1197" -type TrueColor "BMP3:$WORK/full.bmp"
+convert "$WORK/full.bmp" "$WORK/full-1.png"
+convert "$WORK/full.bmp" -crop 1280x1024+160+88 +repage "$WORK/full-2.png"
 
 # The number of pixels of monitor N's part of the screen that differ from WANT.
 differing() {
@@ -62,6 +69,11 @@ for helper in hsetroot feh xwallpaper; do
     clear_root
     PATH=$WORK/only-$helper /bin/sh "$XDG_DATA_HOME/pictrim/restore-wallpaper"
     check_both spanned small "$helper restored"
+    PATH=$WORK/only-$helper "$DRIVER" centred "$WORK/full.bmp" || fail "$helper: centred failed"
+    check_both full full "$helper centred on each monitor"
+    clear_root
+    PATH=$WORK/only-$helper /bin/sh "$XDG_DATA_HOME/pictrim/restore-wallpaper"
+    check_both full full "$helper centred, restored"
 done
 grep -q "Exec=.*restore-wallpaper" "$XDG_CONFIG_HOME/autostart/pictrim-wallpaper.desktop" ||
     fail "no autostart entry runs the restore step"

@@ -14,11 +14,14 @@
 
 #include "SessionBusFixture.h"
 #include "picture/Error.h"
+#include "picture/PictureFiles.h"
 #include "platform/DesktopChoice.h"
 #include "platform/PlasmaWallpaper.h"
 #include "platform/ProgramWallpaper.h"
 #include "platform/SwayWallpaper.h"
 #include "platform/XfconfWallpaper.h"
+// Qt's own words last, after GIO's.
+#include "DocumentFixture.h"
 
 namespace fs = std::filesystem;
 using platform::SessionFacts;
@@ -275,6 +278,67 @@ TEST_F(HelperPrograms, APictureOfTheDesktopsSizeSpansItWithEachProgramsOwnSpan)
         });
         settings.showSpanned(path.string());
         EXPECT_EQ(calls, withPath(c.expected, path.string()));
+    }
+}
+
+// With several monitors the root window's programs centre a whole copy on
+// each, drawn over its neighbour: each monitor gets its own centred piece
+// instead, in one picture of the desktop the program spans as it is. Tiled,
+// or on one monitor, the program's own placement stays.
+TEST_F(HelperPrograms, ACentredPictureOnSeveralMonitorsShowsEachItsOwnPiece)
+{
+    const std::vector<picture::ScreenArea> monitors = {{0, 0, 1600, 1200}, {1600, 0, 1280, 1024}};
+    const picture::Bitmap original = testdoc::patterned(1600, 1200);
+    const fs::path path = folder / "a.bmp";
+    picture::savePictureFile(path.string(), original);
+    PathOnly programs(installed({"hsetroot", "xwallpaper", "feh"}));
+    const struct {
+        WallpaperProgram program;
+        const char* spans;
+        const char* tiles;    // then the picture's path
+        const char* centres;  // on one monitor
+    } cases[] = {
+        {WallpaperProgram::Hsetroot, "hsetroot -root -center ", "hsetroot -tile ", "hsetroot -center "},
+        {WallpaperProgram::Feh, "feh --no-xinerama --bg-center ", "feh --bg-tile ", "feh --bg-center "},
+        {WallpaperProgram::Xwallpaper, "xwallpaper --no-randr --center ", "xwallpaper --tile ", "xwallpaper --center "},
+    };
+    auto showsOriginalAt = [&](const picture::Bitmap& shown, int32_t x, int32_t y, int32_t fromX, int32_t fromY,
+                               int32_t width, int32_t height) {
+        for (int32_t row = 0; row < height; ++row)
+            if (std::memcmp(shown.row(y + row) + 3 * x, original.row(fromY + row) + 3 * fromX, 3 * size_t(width)))
+                return ::testing::AssertionFailure() << "row " << y + row << " differs";
+        return ::testing::AssertionSuccess();
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.spans);
+        std::vector<std::string> calls;
+        auto record = [&calls](const std::vector<std::string>& arguments) {
+            calls.push_back(joined(arguments));
+            return true;
+        };
+        platform::ProgramWallpaper settings(c.program, record, {{}, {}, monitors});
+        platform::setWallpaper(settings, path.string(), false);
+        ASSERT_EQ(calls.size(), 1u);
+        ASSERT_TRUE(calls[0].starts_with(c.spans)) << calls[0];
+        const std::string composed = calls[0].substr(std::strlen(c.spans));
+        EXPECT_TRUE(composed.starts_with(platform::wallpaperFolderPath() + "/desktop-")) << composed;
+        const picture::Bitmap shown = picture::openPictureFile(composed);
+        ASSERT_EQ(shown.width(), 2880);
+        ASSERT_EQ(shown.height(), 1200);
+        EXPECT_TRUE(showsOriginalAt(shown, 0, 0, 0, 0, 1600, 1200));
+        EXPECT_TRUE(showsOriginalAt(shown, 1600, 0, 160, 88, 1280, 1024));  // the middle, not the left
+        for (int32_t y = 1024; y < 1200; ++y)
+            ASSERT_TRUE(std::all_of(shown.row(y) + 3 * 1600, shown.row(y) + 3 * 2880, [](uint8_t v) { return v == 0; }));
+        fs::remove(composed);
+
+        calls.clear();
+        platform::setWallpaper(settings, path.string(), true);
+        EXPECT_EQ(calls, std::vector<std::string>{c.tiles + path.string()});
+
+        calls.clear();
+        platform::ProgramWallpaper oneMonitor(c.program, record, {{}, {}, {monitors[0]}});
+        platform::setWallpaper(oneMonitor, path.string(), false);
+        EXPECT_EQ(calls, std::vector<std::string>{c.centres + path.string()});
     }
 }
 

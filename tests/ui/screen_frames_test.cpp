@@ -1,6 +1,12 @@
 // Frames for today's screens in the windows: the two Area submenus, the
 // frames their items place, the arrow keys, and the status bar's readout.
 #include <QClipboard>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QFormLayout>
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMdiArea>
@@ -14,6 +20,8 @@
 #include <set>
 
 #include "DocumentFixture.h"
+#include "platform/BezelGaps.h"
+#include "windows/BezelDialog.h"
 #include "windows/FrameReadoutLabel.h"
 #include "windows/ScreenMenus.h"
 #include "platform/Monitors.h"
@@ -34,6 +42,94 @@ QChar accessKeyOf(const QString& caption)
 {
     const qsizetype at = caption.indexOf(QLatin1Char('&'));
     return at < 0 || at + 1 >= caption.size() ? QChar() : caption[at + 1].toUpper();
+}
+
+// A settings folder of the test's own ($XDG_CONFIG_HOME) for as long as it lives.
+class ConfigHome {
+public:
+    ConfigHome() : before_(qgetenv("XDG_CONFIG_HOME")) { qputenv("XDG_CONFIG_HOME", dir_.path().toUtf8()); }
+    ~ConfigHome() { qputenv("XDG_CONFIG_HOME", before_); }
+    QString settingsFile() const { return dir_.path() + "/pictrim/pictrim.conf"; }
+    void write(const QByteArray& contents) const
+    {
+        QDir().mkpath(dir_.path() + "/pictrim");
+        QFile file(settingsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+
+private:
+    QTemporaryDir dir_;
+    QByteArray before_;
+};
+
+// The kept gaps as the settings file holds them; a damaged file or list is
+// ignored as a whole, and what is kept reads back.
+TEST(BezelGaps, ReadBackWhatIsKeptAndIgnoreWhatIsDamaged)
+{
+    using namespace std::literals;
+    const struct {
+        std::string_view contents;
+        std::vector<double> gaps;
+    } cases[] = {
+        {"", {}},
+        {"[Bezels]\nGapsMm=20\n", {20}},
+        {"[Bezels]\nGapsMm=20, 7.5, 0\n", {20, 7.5, 0}},
+        {"[Bezels]\nGapsMm=500\n", {500}},
+        {"[Bezels]\nGapsMm=20, abc\n", {}},
+        {"[Bezels]\nGapsMm=-3\n", {}},
+        {"[Bezels]\nGapsMm=500.5\n", {}},
+        {"[Bezels]\nGapsMm=nan\n", {}},
+        {"[Bezels]\nGapsMm=inf\n", {}},
+        {"[Bezels]\nGapsMm=1e999\n", {}},
+        {"[Bezels]\nGapsMm=@Invalid()\n", {}},
+        {"[Bezels]\nGapsMm=@ByteArray(\\0\\x1)\n", {}},
+        {"\xff\xfe\0\0[[[\n=\n"sv, {}},
+    };
+    for (const auto& c : cases) {
+        ConfigHome home;
+        home.write(QByteArray(c.contents.data(), qsizetype(c.contents.size())));
+        EXPECT_EQ(platform::bezelGaps(), c.gaps) << c.contents;
+        // Keeping new gaps over any of them works and reads back.
+        platform::keepBezelGaps({12.5, 3});
+        EXPECT_EQ(platform::bezelGaps(), (std::vector<double>{12.5, 3})) << c.contents;
+    }
+
+    // A file Qt cannot read is kept aside, not written over.
+    ConfigHome damaged;
+    const QByteArray unreadable("\xff\xfe\0\0[[[\n=\n", 10);
+    damaged.write(unreadable);
+    platform::keepBezelGaps({8});
+    QFile aside(damaged.settingsFile() + ".damaged");
+    ASSERT_TRUE(aside.open(QIODevice::ReadOnly));
+    EXPECT_EQ(aside.readAll(), unreadable);
+    EXPECT_EQ(platform::bezelGaps(), std::vector<double>{8});
+
+    ConfigHome nothing;
+    EXPECT_TRUE(platform::bezelGaps().empty());
+    platform::keepBezelGaps({4});
+    EXPECT_EQ(platform::bezelGaps(), std::vector<double>{4});
+}
+
+// Gaps that cannot be written are an error in the program's words, not
+// silently lost.
+TEST(BezelGaps, KeepingWhereNoFileCanBeMadeIsAnError)
+{
+    ConfigHome home;
+    home.write("");
+    QFile(home.settingsFile()).remove();
+    // The settings folder is a file: nothing can be made under it.
+    QFile blocker(home.settingsFile().section('/', 0, -2));
+    QDir(blocker.fileName()).removeRecursively();
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    try {
+        platform::keepBezelGaps({20});
+        ADD_FAILURE() << "no error";
+    } catch (const picture::Error& e) {
+        EXPECT_EQ(e.kind(), picture::ErrorKind::CreateFailed);
+        EXPECT_TRUE(QString::fromStdString(e.what()).endsWith(u8"を作成できません")) << e.what();
+    }
 }
 
 class ScreenFrames : public MainWindowFixture {
@@ -433,17 +529,35 @@ TEST_F(ScreenFrames, APlacedFrameIsScrolledToTheMiddleOfTheView)
 // Run with the offscreen platform set to two monitors at 200 % (see
 // CMakeLists.txt): LEFT-1, 1280 x 720 at (0, 0), and RIGHT-2, 960 x 540
 // at (1280, 0), in logical pixels.
-class TwoScreens : public ScreenFrames {};
+class TwoScreens : public ScreenFrames {
+protected:
+    // Runs once the dialog the next trigger opens is up, then lets it go.
+    static void withBezelDialog(std::function<void(BezelDialog&)> use)
+    {
+        QTimer::singleShot(0, [use] {
+            auto* dialog = qobject_cast<BezelDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            use(*dialog);
+        });
+    }
+
+    ConfigHome config;
+};
 
 TEST_F(TwoScreens, ListBothMonitorsAndTheDesktopInDevicePixels)
 {
     ASSERT_EQ(QGuiApplication::screens().size(), 2);
     const QList<QAction*> items = currentScreens()->actions();
-    ASSERT_EQ(items.size(), 4);
+    ASSERT_EQ(items.size(), 5);
     EXPECT_EQ(items[0]->text(), "2560*1440 (LEFT-1)(&1)");
     EXPECT_EQ(items[1]->text(), "1920*1080 (RIGHT-2)(&2)");
     EXPECT_EQ(items[2]->text(), u("4480*1440 (ﾃﾞｽｸﾄｯﾌﾟ全体)(&D)"));
     EXPECT_EQ(items[2]->statusTip(), u("すべてのﾓﾆﾀｰを合わせたﾃﾞｽｸﾄｯﾌﾟ全体の大きさで範囲を指定"));
+    // The bezel gaps are set with no document open, unlike the frames.
+    EXPECT_EQ(items[4]->text(), u("ﾍﾞｾﾞﾙの幅(&B)..."));
+    EXPECT_EQ(items[4]->statusTip(), u("隣り合うﾓﾆﾀｰの間のﾍﾞｾﾞﾙの幅をmm単位で設定"));
+    EXPECT_TRUE(items[4]->isEnabled());
+    EXPECT_FALSE(items[3]->isEnabled());
 
     open(6000, 4000);
     items[1]->trigger();
@@ -485,6 +599,110 @@ TEST_F(TwoScreens, TheWallpapersMonitorsAndTheRealSizeFrameWithTheKeptBezelGap)
     EXPECT_EQ(readout(), "4637*1440 (681, 1280)");
     platform::keepBezelGaps({});
     EXPECT_TRUE(platform::bezelGaps().empty());
+}
+
+// Area > 現在の画面 > ﾍﾞｾﾞﾙの幅 asks for the one seam's gap and keeps it; the
+// real-size item then places a frame laid out with it. Cancel keeps nothing.
+TEST_F(TwoScreens, TheBezelDialogKeepsTheGapTheRealSizeFrameTakes)
+{
+    open(6000, 4000);
+    auto bezelItem = [this] {
+        emit currentScreens()->aboutToShow();
+        return item(currentScreens(), u("ﾍﾞｾﾞﾙの幅"));
+    };
+    QString seamName;
+    withBezelDialog([&](BezelDialog& dialog) {
+        const QList<QDoubleSpinBox*> rows = dialog.findChildren<QDoubleSpinBox*>();
+        ASSERT_EQ(rows.size(), 1);
+        EXPECT_EQ(rows[0]->value(), 0);
+        seamName = qobject_cast<QLabel*>(dialog.findChild<QFormLayout*>()->labelForField(rows[0]))->text();
+        rows[0]->setValue(20);
+        dialog.accept();
+    });
+    bezelItem()->trigger();
+    EXPECT_EQ(seamName, u("LEFT-1 と RIGHT-2 の間"));
+    EXPECT_EQ(platform::bezelGaps(), std::vector<double>{20});
+    EXPECT_TRUE(fake.errors.empty());
+
+    emit currentScreens()->aboutToShow();
+    item(currentScreens(), u("ﾃﾞｽｸﾄｯﾌﾟ全体(実寸)"))->trigger();
+    EXPECT_EQ(readout(), "4637*1440 (681, 1280)");  // 588.96 mm at 2560 pixels to 325.12 mm
+
+    withBezelDialog([](BezelDialog& dialog) {
+        EXPECT_EQ(dialog.gaps(), std::vector<double>{20});  // shows the kept gap
+        dialog.findChild<QDoubleSpinBox*>()->setValue(5);
+        dialog.reject();
+    });
+    bezelItem()->trigger();
+    EXPECT_EQ(platform::bezelGaps(), std::vector<double>{20});
+
+    // A gap past the widest is held at the widest.
+    withBezelDialog([](BezelDialog& dialog) {
+        dialog.findChild<QDoubleSpinBox*>()->setValue(10000);
+        dialog.accept();
+    });
+    bezelItem()->trigger();
+    EXPECT_EQ(platform::bezelGaps(), std::vector<double>{platform::widestBezelGapMm});
+}
+
+// While the real-size frame is placed, the view outlines each monitor's part
+// over the picture (never into it), following the frame as it moves; other
+// frames, and a frame left at the old size when the gaps change, get none.
+TEST_F(TwoScreens, TheViewOutlinesEachMonitorsPartOfTheRealSizeFrame)
+{
+    platform::keepBezelGaps({20});
+    open(4800, 1600);
+    mainWindow->setZoom(*doc, 25);
+    emit currentScreens()->aboutToShow();
+    item(currentScreens(), u("ﾃﾞｽｸﾄｯﾌﾟ全体(実寸)"))->trigger();
+    const FrameRect frame = doc->frame().Selection;
+    ASSERT_EQ(frame, (FrameRect{81, 80, 4717, 1519}));
+
+    const double rightStart = 345.12 * 2560 / 325.12;
+    const std::vector<QRectF> parts = doc->view()->outlines();
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(parts[0], QRectF(81, 80, 2560, 1440));
+    EXPECT_NEAR(parts[1].left(), 81 + rightStart, 1e-6);
+    EXPECT_NEAR(parts[1].top(), 80, 1e-6);
+    EXPECT_NEAR(parts[1].width(), 1920, 1e-6);
+    EXPECT_NEAR(parts[1].height(), 1080, 1e-6);
+    EXPECT_TRUE(samePixels(doc->picture(), withOutline(original, frame)));
+
+    // Rendered: the dashes lie on the parts' edges at 25 %, and nowhere else.
+    QRect visible;
+    const QImage outlined = testdoc::onScreen(doc->view(), &visible);
+    doc->view()->showOutlines({});
+    const QImage plain = testdoc::onScreen(doc->view(), &visible);
+    doc->view()->showOutlines(parts);
+    ASSERT_EQ(visible.topLeft(), QPoint(0, 0));
+    auto changed = [&](int x, int y) { return outlined.pixel(x, y) != plain.pixel(x, y); };
+    const int seamLeft = int((81 + 2560) / 4.0), seamRight = int(std::lround((81 + rightStart) / 4.0));
+    const int middleRow = (80 + 720) / 4;
+    EXPECT_TRUE(changed(seamLeft - 1, middleRow) || changed(seamLeft, middleRow));
+    EXPECT_TRUE(changed(seamRight, middleRow) || changed(seamRight - 1, middleRow));
+    EXPECT_TRUE(changed(100, 80 / 4));  // the left part's top edge
+    for (int x = seamLeft + 2; x < seamRight - 2; ++x)
+        EXPECT_FALSE(changed(x, middleRow)) << "between the parts, at " << x;
+    EXPECT_FALSE(changed(300, middleRow));  // inside the left part
+
+    key(Qt::Key_Right, Qt::ShiftModifier);
+    ASSERT_EQ(doc->frame().Selection.Left, 91);
+    ASSERT_FALSE(doc->view()->outlines().empty());
+    EXPECT_EQ(doc->view()->outlines()[0], QRectF(91, 80, 2560, 1440));
+
+    item(currentScreens(), u("4480*1440"))->trigger();
+    EXPECT_TRUE(doc->view()->outlines().empty());
+
+    emit currentScreens()->aboutToShow();
+    item(currentScreens(), u("ﾃﾞｽｸﾄｯﾌﾟ全体(実寸)"))->trigger();
+    ASSERT_EQ(doc->view()->outlines().size(), 2u);
+    withBezelDialog([](BezelDialog& dialog) {
+        dialog.findChild<QDoubleSpinBox*>()->setValue(5);
+        dialog.accept();
+    });
+    emit currentScreens()->aboutToShow();
+    item(currentScreens(), u("ﾍﾞｾﾞﾙの幅"))->trigger();
+    EXPECT_TRUE(doc->view()->outlines().empty());
 }
 
 // File > 壁紙に設定：ﾓﾆﾀｰ lists the monitors as Area > 現在の画面 does, each
