@@ -218,7 +218,7 @@ void DocumentWindow::viewMousePressed(QMouseEvent* event)
     const auto button = frameButton(event->button());
     if (!button || !reaches(event))
         return;
-    const QPoint at = view_->devicePoint(event->position());
+    const QPoint at = view_->pointerInDevicePixels(*event);
     picture::frameMouseDown(frame_, *button, at.x(), at.y());
 }
 
@@ -226,7 +226,7 @@ void DocumentWindow::viewMouseMoved(QMouseEvent* event)
 {
     if (!reaches(event))
         return;
-    const QPoint at = view_->devicePoint(event->position());
+    const QPoint at = view_->pointerInDevicePixels(*event);
     if (const auto r = picture::frameMouseMove(frame_, zoom_, at.x(), at.y(), picture::sizeOf(picture_)))
         moveFrame(*r);
 }

@@ -112,9 +112,12 @@ QSize PictureView::shownSize() const
     return deviceAreaOf(rect()).size();
 }
 
-QPoint PictureView::devicePoint(QPointF logical) const
+// Exact at whole scale factors. At a fractional one Qt (6.4, X11) hands the
+// position over already rounded to whole logical pixels, so a drag can come
+// out one device pixel long or short there.
+QPoint PictureView::pointerInDevicePixels(const QMouseEvent& event) const
 {
-    return (logical * devicePixelRatioF()).toPoint();
+    return (event.position() * devicePixelRatioF()).toPoint();
 }
 
 QPoint PictureView::logicalPoint(QPoint device) const

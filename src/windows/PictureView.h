@@ -34,8 +34,9 @@ public:
     // hold it. A view given any other size stretches the picture over all
     // of it.
     void setDisplaySize(QSize devicePixels);
-    // A point of the view between logical and device pixels.
-    QPoint devicePoint(QPointF logical) const;
+    // Where the pointer of a mouse event is on the view, in device pixels.
+    QPoint pointerInDevicePixels(const QMouseEvent& event) const;
+    // A point of the view in device pixels as logical pixels.
     QPoint logicalPoint(QPoint device) const;
 
 signals:
