@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QLabel>
 
+#include "picture/LargestFrame.h"
 #include "picture/Names.h"
 #include "picture/Zoom.h"
 
@@ -24,7 +25,21 @@ void CommandState::activeFormIs(int documents, DocumentWindow* active)
     if (activeForm_ && activeForm_->document == active && activeForm_->documents == documents)
         return;
     activeForm_ = ActiveForm{active, documents};
+    followFrameOf(active);
     applyRules(documents, active);
+}
+
+void CommandState::followFrameOf(const DocumentWindow* active)
+{
+    QObject::disconnect(frameFollowed_);
+    if (active)
+        frameFollowed_ = QObject::connect(active, &DocumentWindow::frameChanged, active,
+                                          [this, active] { applyTargetedFrameRule(active); });
+}
+
+void CommandState::applyTargetedFrameRule(const DocumentWindow* active)
+{
+    enable(Follows::TargetedFrame, active && picture::frameTarget(active->frame()));
 }
 
 // Without a document only the commands that need one are turned off; the
@@ -34,6 +49,7 @@ void CommandState::applyRules(int documents, const DocumentWindow* active)
 {
     savedAsSinceFormChange_ = false;
     enable(Follows::OpenDocuments, documents > 0);
+    applyTargetedFrameRule(documents > 0 ? active : nullptr);
     if (documents == 0 || !active)
         return;
     enable(Follows::ActiveDocument, true);

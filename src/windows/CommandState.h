@@ -5,7 +5,8 @@
 // becoming active, the About box coming or going. The main window getting
 // the focus back from a file dialog or a message box changes no form, so
 // what a command set meanwhile (Save As offering the wallpaper items) holds
-// until the next real change.
+// until the next real change. The targeted-frame rule is applied again as
+// well whenever the active document's frame changes.
 #include <QPointer>
 #include <map>
 #include <optional>
@@ -18,6 +19,11 @@ class QLabel;
 
 class CommandState {
 public:
+    CommandState() = default;
+    CommandState(const CommandState&) = delete;
+    CommandState& operator=(const CommandState&) = delete;
+    ~CommandState() { QObject::disconnect(frameFollowed_); }
+
     // The item is enabled and disabled by the rule from now on.
     void follow(Follows rule, QAction* item);
     // Where the active document's scale is shown.
@@ -28,14 +34,16 @@ public:
     void activeFormIs(int documents, DocumentWindow* active);
     // The rules applied again: another form took the focus or gave it back.
     void applyRules(int documents, const DocumentWindow* active);
-    // The zoom text and the enlarge and reduce items for a scale of 100, 50
-    // or 25; any other scale leaves them as they are.
+    // The zoom text and the enlarge and reduce items for a scale from 1 to
+    // 100; any other scale leaves them as they are.
     void showZoom(int32_t zoom);
     // Save As wrote the active document to a file under its new name.
     void savedAs(const DocumentWindow& active);
 
 private:
     bool offersWallpaper(const DocumentWindow& active) const;
+    void followFrameOf(const DocumentWindow* active);
+    void applyTargetedFrameRule(const DocumentWindow* active);
     void enable(Follows rule, bool enabled);
 
     std::multimap<Follows, QAction*> items_;
@@ -49,4 +57,5 @@ private:
     std::optional<ActiveForm> activeForm_;
     // Save As wrote the active document since the rules were last applied.
     bool savedAsSinceFormChange_ = false;
+    QMetaObject::Connection frameFollowed_;
 };

@@ -81,11 +81,20 @@ std::span<const CommandRow> MainWindow::commandTable()
          &MainWindow::copyStretchedTo5x4},
         {CopyStretchedTo4x3, Menu::SpecialCopy, "横縦比５：４用画像を４：３用にコピー", "", Hidden, Nothing,
          &MainWindow::copyStretchedTo4x3},
+        {CopyAtTargetSize, Menu::Edit, "画面の大きさでｺﾋﾟｰ(&F)",
+         "範囲内の画像を範囲の画面の大きさに拡大縮小してｸﾘｯﾌﾟﾎﾞｰﾄﾞへｺﾋﾟｰ", Disabled, TargetedFrame,
+         &MainWindow::copyAtTargetSize},
         {Paste, Menu::Edit, "貼り付け(&P)", "ｸﾘｯﾌﾟﾎﾞｰﾄﾞから貼り付け", Enabled, Nothing, &MainWindow::paste,
          ToolbarButton{"paste", "貼り付け", {88, 2, 25, 25}}, noLine, "Ctrl+V"},
 
         {Enlarge, Menu::View, "拡大(&L)", "", Disabled, Enlarging, &MainWindow::enlarge, noButton, noLine, "Ctrl++"},
         {Reduce, Menu::View, "縮小(&S)", "", Disabled, Reducing, &MainWindow::reduce, noButton, noLine, "Ctrl+-"},
+        {ShowWholePicture, Menu::View, "全体表示(&W)", "画像全体がｳｨﾝﾄﾞｳに収まる大きさで表示", Disabled,
+         ActiveDocument, &MainWindow::showWholePicture},
+
+        // Shows after the Area menu's preset and screen submenus.
+        {LargestFrame, Menu::Area, "最大の範囲(&M)", "範囲の画面の横縦比で画像に収まる最大の範囲を指定", Disabled,
+         ActiveDocument, &MainWindow::placeLargestFrame},
 
         {FitWindowToPicture, Menu::Window, "画像の大きさに合わせる", "", Hidden, Nothing,
          &MainWindow::fitWindowToPicture},

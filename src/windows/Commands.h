@@ -30,9 +30,12 @@ enum class Command {
     Copy,
     CopyStretchedTo5x4,
     CopyStretchedTo4x3,
+    CopyAtTargetSize,
     Paste,
     Enlarge,
     Reduce,
+    ShowWholePicture,
+    LargestFrame,
     FitWindowToPicture,
     Cascade,
     Tile,
@@ -54,6 +57,7 @@ enum class Follows {
     Enlarging,       // offered where the active document's scale can grow
     Reducing,        // offered where the active document's scale can shrink
     Wallpaper,       // offered as CommandState::offersWallpaper decides
+    TargetedFrame,   // offered while the active document has a frame with a target size
 };
 
 struct MenuRow {

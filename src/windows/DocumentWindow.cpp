@@ -10,7 +10,9 @@
 #include "QtRects.h"
 #include "picture/FrameDrawing.h"
 #include "picture/FrameGeometry.h"
+#include "picture/LargestFrame.h"
 #include "picture/PictureFiles.h"
+#include "picture/Resample.h"
 #include "picture/Zoom.h"
 #include "platform/ClipboardImage.h"
 
@@ -36,6 +38,7 @@ std::optional<picture::MouseButton> frameButton(Qt::MouseButton button)
     }
 }
 
+// Where the pointer is on the view, in logical pixels, as the widgets count.
 QPoint pointerOf(QMouseEvent* event)
 {
     return event->position().toPoint();
@@ -98,6 +101,11 @@ QSize DocumentWindow::clientSize() const
 void DocumentWindow::setClientSize(int width, int height)
 {
     view_->setFixedSize(width, height);
+    fitAroundView();
+}
+
+void DocumentWindow::fitAroundView()
+{
     adjustSize();
     // The view grew before its window did, so Qt only marked what the old
     // window showed; the view paints every pixel itself, so it asks again.
@@ -106,8 +114,16 @@ void DocumentWindow::setClientSize(int width, int height)
 
 void DocumentWindow::fitClientToZoom()
 {
-    if (const auto size = picture::displaySize(zoom_, picture::sizeOf(picture_)))
-        setClientSize(size->width, size->height);
+    if (const auto size = picture::displaySize(zoom_, picture::sizeOf(picture_))) {
+        view_->setDisplaySize({size->width, size->height});
+        fitAroundView();
+    }
+}
+
+int32_t DocumentWindow::wholePictureZoom(QSize clientArea) const
+{
+    const QSize devicePixels = (QSizeF(clientArea) * view_->devicePixelRatioF()).toSize();
+    return picture::wholePictureZoom(picture::sizeOf(picture_), {devicePixels.width(), devicePixels.height()});
 }
 
 void DocumentWindow::placePresetFrame(int32_t width, int32_t height)
@@ -122,6 +138,14 @@ void DocumentWindow::moveFrame(const picture::FrameRect& r)
     emit frameChanged();
 }
 
+void DocumentWindow::placeLargestFrame()
+{
+    if (!frame_.HasSelection)
+        return;
+    showChanged(picture::SetLargestFrame(frame_, picture_));
+    emit frameChanged();
+}
+
 void DocumentWindow::drawFrame()
 {
     showChanged(picture::DrawFrame(frame_, picture_));
@@ -131,7 +155,7 @@ QPoint DocumentWindow::frameCentreOnView() const
 {
     const QPoint centre = toQRect(frame_.Selection).center();
     auto onView = [this](int at) { return int(int64_t(at) * zoom_ / 100); };
-    return {onView(centre.x()), onView(centre.y())};
+    return view_->logicalPoint({onView(centre.x()), onView(centre.y())});
 }
 
 void DocumentWindow::showChanged(const std::vector<picture::Area>& strips)
@@ -160,6 +184,15 @@ QImage DocumentWindow::stretchedCopyWithoutFrame(picture::AspectConversion conve
 {
     picture::FrameErased erased(frame_, picture_);
     return platform::toClipboardImage(picture::aspectCopy(picture_, frame_, conversion));
+}
+
+std::optional<QImage> DocumentWindow::copyAtTargetSize()
+{
+    const std::optional<picture::FramePreset> target = picture::frameTarget(frame_);
+    if (!target)
+        return std::nullopt;
+    picture::FrameErased erased(frame_, picture_);
+    return platform::toClipboardImage(picture::resampledCopy(picture_, frame_, *target));
 }
 
 void DocumentWindow::saveWithoutFrame(const std::string& path)
@@ -193,7 +226,7 @@ void DocumentWindow::viewMousePressed(QMouseEvent* event)
     const auto button = frameButton(event->button());
     if (!button || !reaches(event))
         return;
-    const QPoint at = pointerOf(event);
+    const QPoint at = view_->pointerInDevicePixels(*event);
     picture::frameMouseDown(frame_, *button, at.x(), at.y());
 }
 
@@ -201,7 +234,7 @@ void DocumentWindow::viewMouseMoved(QMouseEvent* event)
 {
     if (!reaches(event))
         return;
-    const QPoint at = pointerOf(event);
+    const QPoint at = view_->pointerInDevicePixels(*event);
     if (const auto r = picture::frameMouseMove(frame_, zoom_, at.x(), at.y(), picture::sizeOf(picture_)))
         moveFrame(*r);
 }
@@ -229,5 +262,8 @@ bool DocumentWindow::event(QEvent* event)
     const bool handled = QMdiSubWindow::event(event);
     if (event->type() == QEvent::ParentChange)
         adjustSize();
+    // On a screen of another scale factor the picture keeps its device pixels.
+    if (event->type() == QEvent::ScreenChangeInternal)
+        fitClientToZoom();
     return handled;
 }

@@ -46,7 +46,8 @@ public:
     const picture::Bitmap& picture() const { return picture_; }
     // The selection frame and the state of its mouse drags.
     const picture::FrameState& frame() const { return frame_; }
-    // The display scale in percent: 0 until a picture is shown, then 100, 50 or 25.
+    // The display scale in percent: 0 until a picture is shown, then 100, 50,
+    // 25 or the scale that shows the whole picture.
     int32_t zoom() const { return zoom_; }
 
     // Shows a new picture at 100 %: no frame, the client area at the picture's
@@ -56,23 +57,30 @@ public:
     // Shows the picture at another scale, the client area sized for it.
     void setZoom(int32_t zoom);
 
-    // The size of the picture view, which fills the client area.
+    // The size of the picture view, which fills the client area, in logical
+    // pixels; the picture itself is sized in device pixels (PictureView).
     QSize clientSize() const;
     void setClientSize(int width, int height);
     // Sizes the client area for the current zoom from the picture's full
-    // size; a zoom other than 100, 50 or 25 leaves it as it is.
+    // size; a window without a picture is left as it is.
     void fitClientToZoom();
+    // The largest scale up to 100 % at which the whole picture fits a client
+    // area of the size.
+    int32_t wholePictureZoom(QSize clientArea) const;
 
     // The frame operations, drawn into the picture's own pixels; each
     // repaints only the strips of the view the outline touched.
     void placePresetFrame(int32_t width, int32_t height);
     void moveFrame(const picture::FrameRect& r);
+    // The frame becomes the largest of its target's shape the picture holds;
+    // nothing without a frame.
+    void placeLargestFrame();
     // Draws the frame's outline once more, which takes it off the picture.
     void drawFrame();
     // Outlines each monitor's part over the picture while the frame is the
     // real-size whole-desktop frame (again after the bezel gaps change).
     void showMonitorOutlines();
-    // Where the frame's centre shows on the picture view, at the zoom.
+    // Where the frame's centre shows on the picture view (logical pixels), at the zoom.
     QPoint frameCentreOnView() const;
 
     // What the copy commands put on the clipboard, in the display format:
@@ -81,6 +89,9 @@ public:
     // shown as before when they return, also when they fail.
     QImage copyWithoutFrame() const;
     QImage stretchedCopyWithoutFrame(picture::AspectConversion conversion);
+    // The framed region resampled to the frame's target size; none without
+    // a frame.
+    std::optional<QImage> copyAtTargetSize();
     // Writes the picture without its frame to the file by the name, in the
     // format the name says.
     void saveWithoutFrame(const std::string& path);
@@ -106,6 +117,7 @@ private:
     void viewMouseMoved(QMouseEvent* event);
     void viewMouseReleased(QMouseEvent* event);
     void showChanged(const std::vector<picture::Area>& strips);
+    void fitAroundView();
     bool reaches(QMouseEvent* event) const;
 
     PictureView* view_;

@@ -155,6 +155,12 @@ void MainWindow::buildMenus()
         runGuarded([=, this] { setMonitorWallpaper(monitor); });
     });
     screenMenus_->onBezelItem([this] { runGuarded([this] { askBezelGaps(); }); });
+    // The Area menu's own commands show after its preset and screen submenus.
+    for (const CommandRow& row : commandTable())
+        if (row.menu == Menu::Area) {
+            menu(Menu::Area)->removeAction(action(row.command));
+            menu(Menu::Area)->addAction(action(row.command));
+        }
     connect(menu(Menu::Window), &QMenu::aboutToShow, this, &MainWindow::listDocumentsInWindowMenu);
 
     // A highlighted menu title shows its hint like a highlighted item does;

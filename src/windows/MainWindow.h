@@ -153,6 +153,7 @@ private:
     void copyStretchedTo5x4();
     void copyStretchedTo4x3();
     void copyStretched(picture::AspectConversion conversion);
+    void copyAtTargetSize();
     void paste();
     void putOnClipboard(const QImage& image);
     // Frames and scale (MainWindowView.cpp).
@@ -162,6 +163,8 @@ private:
     void reduce();
     void stepZoom(picture::ZoomDirection direction);
     void fitWindowToPicture();
+    void showWholePicture();
+    void placeLargestFrame();
 
     struct CommandEntry {
         const CommandRow* row;

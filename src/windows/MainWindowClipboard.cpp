@@ -54,6 +54,15 @@ void MainWindow::copyStretchedTo5x4()
     copyStretched(picture::AspectConversion::FourThreeToFiveFour);
 }
 
+// Edit > Copy at the screen's size: the framed pixels resampled to the
+// size the frame was placed for.
+void MainWindow::copyAtTargetSize()
+{
+    if (DocumentWindow* doc = activeDocument())
+        if (const auto copy = doc->copyAtTargetSize())
+            putOnClipboard(*copy);
+}
+
 // (hidden) Edit > Special copy > 5:4 picture to 4:3.
 void MainWindow::copyStretchedTo4x3()
 {

@@ -65,6 +65,26 @@ void MainWindow::reduce()
     stepZoom(picture::ZoomDirection::Reduce);
 }
 
+// View > Whole picture: the largest scale at which the document's client
+// area, at its full size, fits within the MDI area beside its window frame.
+void MainWindow::showWholePicture()
+{
+    DocumentWindow* doc = activeDocumentOf(*this);
+    if (!doc || doc->picture().empty())
+        return;
+    const QSize frameMargins = doc->size() - doc->clientSize();
+    setZoom(*doc, doc->wholePictureZoom(documentArea_->viewport()->size() - frameMargins));
+}
+
+// Area > Largest frame: the frame of the target's shape filling the picture.
+void MainWindow::placeLargestFrame()
+{
+    if (DocumentWindow* doc = activeDocumentOf(*this)) {
+        doc->placeLargestFrame();
+        scrollFrameToMiddle(*doc);
+    }
+}
+
 void MainWindow::fitWindowToPicture()
 {
     if (DocumentWindow* doc = activeDocumentOf(*this))

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <cmath>
 
 #include "QtRects.h"
 #include "picture/DisplayFormat.h"
@@ -89,6 +90,41 @@ PictureView::PictureView(QWidget* parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void PictureView::setDisplaySize(QSize devicePixels)
+{
+    displaySize_ = devicePixels;
+    setFixedSize(logicalSizeFor(devicePixels));
+}
+
+QSize PictureView::logicalSizeFor(QSize devicePixels) const
+{
+    const qreal ratio = devicePixelRatioF();
+    return {int(std::ceil(devicePixels.width() / ratio)), int(std::ceil(devicePixels.height() / ratio))};
+}
+
+// The device pixels the picture is stretched over: the display size while
+// the view has the size made for it (on a screen of the same scale), else
+// the whole view.
+QSize PictureView::shownSize() const
+{
+    if (!displaySize_.isEmpty() && logicalSizeFor(displaySize_) == size())
+        return displaySize_;
+    return deviceAreaOf(rect()).size();
+}
+
+// Exact at whole scale factors. At a fractional one Qt (6.4, X11) hands the
+// position over already rounded to whole logical pixels, so a drag can come
+// out one device pixel long or short there.
+QPoint PictureView::pointerInDevicePixels(const QMouseEvent& event) const
+{
+    return (event.position() * devicePixelRatioF()).toPoint();
+}
+
+QPoint PictureView::logicalPoint(QPoint device) const
+{
+    return (QPointF(device) / devicePixelRatioF()).toPoint();
+}
+
 void PictureView::showBitmap(const Bitmap* bitmap)
 {
     bitmap_ = bitmap;
@@ -138,19 +174,29 @@ const Bitmap& PictureView::shownBitmap() const
     return displayCopy_.empty() ? *bitmap_ : displayCopy_;
 }
 
-// The view pixels that show a rectangle of the picture, rounded outwards.
+// The view pixels (logical) that show a rectangle of the picture, rounded outwards.
 QRect PictureView::viewAreaOf(const QRect& pictureArea) const
 {
     if (!bitmap_ || bitmap_->empty())
         return rect();
-    const qreal sx = qreal(width()) / bitmap_->width();
-    const qreal sy = qreal(height()) / bitmap_->height();
+    const qreal ratio = devicePixelRatioF();
+    const QSize shown = shownSize();
+    const qreal sx = qreal(shown.width()) / bitmap_->width() / ratio;
+    const qreal sy = qreal(shown.height()) / bitmap_->height() / ratio;
     const QRectF scaled(pictureArea.x() * sx, pictureArea.y() * sy, pictureArea.width() * sx,
                         pictureArea.height() * sy);
     // One view pixel more on every side: the scale is a ratio in floating
     // point, and an edge that falls on a whole view pixel can come out a hair
     // beyond it, which would leave a column or row of stale pixels.
     return scaled.toAlignedRect().adjusted(-1, -1, 1, 1) & rect();
+}
+
+// The device pixels a rectangle of logical view pixels covers, rounded outwards.
+QRect PictureView::deviceAreaOf(const QRect& logical) const
+{
+    const qreal ratio = devicePixelRatioF();
+    const QRectF scaled(QPointF(logical.topLeft()) * ratio, QSizeF(logical.size()) * ratio);
+    return scaled.toAlignedRect();
 }
 
 // Each view pixel shows one picture pixel, the nearest-neighbour choice:
@@ -194,12 +240,13 @@ void PictureView::sampleRow(int row, const std::vector<int>& columns, QRgb* out)
     }
 }
 
-// The view pixels of a rectangle of the view, read from the picture.
+// The device pixels of a rectangle of the picture's display, read from the picture.
 QImage PictureView::viewPixels(const QRect& area) const
 {
     QImage pixels(area.size(), QImage::Format_RGB32);
-    const std::vector<int> columns = picturePositions(area.x(), area.width(), width(), image_.width());
-    const std::vector<int> rows = picturePositions(area.y(), area.height(), height(), image_.height());
+    const QSize shown = shownSize();
+    const std::vector<int> columns = picturePositions(area.x(), area.width(), shown.width(), image_.width());
+    const std::vector<int> rows = picturePositions(area.y(), area.height(), shown.height(), image_.height());
     for (int j = 0; j < area.height(); ++j)
         sampleRow(rows[size_t(j)], columns, reinterpret_cast<QRgb*>(pixels.scanLine(j)));
     return pixels;
@@ -219,11 +266,18 @@ void PictureView::paintEvent(QPaintEvent* event)
         painter.fillRect(event->rect(), palette().window());
         return;
     }
+    const qreal ratio = devicePixelRatioF();
+    const QRect display(QPoint(0, 0), shownSize());
     for (const QRect& exposed : event->region()) {
-        const QRect area = exposed & rect();
+        const QRect device = deviceAreaOf(exposed & rect());
+        const QRect area = device & display;
+        if (area != device)  // the slack a fractional scale leaves past the picture
+            painter.fillRect(exposed, palette().window());
         for (int top = area.top(); top <= area.bottom(); top += bandRows) {
             const QRect band(area.left(), top, area.width(), std::min(bandRows, area.bottom() + 1 - top));
-            painter.drawImage(band.topLeft(), viewPixels(band));
+            QImage pixels = viewPixels(band);
+            pixels.setDevicePixelRatio(ratio);
+            painter.drawImage(QPointF(band.topLeft()) / ratio, pixels);
         }
     }
     paintOutlines(painter);

@@ -1,6 +1,10 @@
 #pragma once
-// The picture view of a document window: draws the whole
-// picture stretched into the view. Where Qt has the bitmap's pixel layout
+// The picture view of a document window: draws the whole picture stretched
+// to its display size, which is counted in device pixels, so that at 100 %
+// each picture pixel is one pixel of the screen whatever the screen's scale
+// factor; the view takes the logical size that holds it (at a fractional
+// factor, up to one device pixel more, painted in the window colour).
+// Where Qt has the bitmap's pixel layout
 // the view reads the bitmap's own memory; otherwise it keeps a converted copy.
 // A change within a rectangle of the picture repaints only the view pixels
 // that show it, so a frame step costs the same on any size of picture.
@@ -33,6 +37,15 @@ public:
     // True when the view paints straight from the bitmap's memory.
     bool sharesBitmapMemory() const;
 
+    // The picture shown at this size in device pixels, the view sized to
+    // hold it. A view given any other size stretches the picture over all
+    // of it.
+    void setDisplaySize(QSize devicePixels);
+    // Where the pointer of a mouse event is on the view, in device pixels.
+    QPoint pointerInDevicePixels(const QMouseEvent& event) const;
+    // A point of the view in device pixels as logical pixels.
+    QPoint logicalPoint(QPoint device) const;
+
 signals:
     void mouseDown(QMouseEvent* event);
     void mouseMove(QMouseEvent* event);
@@ -48,6 +61,9 @@ private:
     void rebuildImage();
     const picture::Bitmap& shownBitmap() const;
     QRect viewAreaOf(const QRect& pictureArea) const;
+    QRect deviceAreaOf(const QRect& logical) const;
+    QSize logicalSizeFor(QSize devicePixels) const;
+    QSize shownSize() const;
     static std::vector<int> picturePositions(int from, int count, int viewSize, int pictureSize);
     void sampleRow(int row, const std::vector<int>& columns, QRgb* out) const;
     QImage viewPixels(const QRect& area) const;
@@ -60,4 +76,5 @@ private:
     QImage image_;                 // over the shown bitmap's memory, rows in its storage order
     std::vector<QRgb> colourOfValue_;  // for image_'s colour-table and 16-bit formats
     std::vector<QRectF> outlines_;
+    QSize displaySize_;                // asked for by setDisplaySize, in device pixels
 };

@@ -89,22 +89,30 @@ TEST(FrameKeys, NothingWithoutAFrame)
     EXPECT_FALSE(picture::frameKeyStep(FrameState{}, ArrowKey::Right, false, {3000, 2000}));
 }
 
-TEST(FrameReadout, SizeAndPlaceInPicturePixels)
+TEST(FrameReadout, SizeAndPlaceInPicturePixelsWithTheTargetWhereItDiffers)
 {
     struct Case {
         FrameRect frame;
+        picture::FramePreset target;
         const char* text;
     } cases[] = {
-        {{312, 40, 2231, 1119}, "1920*1080 (312, 40)"},
-        {{-112, -84, 911, 683}, "1024*768 (-112, -84)"},
-        {{288, 216, 289, 216}, "2*1 (288, 216)"},
+        {{312, 40, 2231, 1119}, {1920, 1080}, "1920*1080 (312, 40)"},
+        {{-112, -84, 911, 683}, {1024, 768}, "1024*768 (-112, -84)"},
+        {{288, 216, 289, 216}, {2, 1}, "2*1 (288, 216)"},
+        // Made larger or smaller than the screen it is cut for.
+        {{312, 40, 4151, 2199}, {1920, 1080}, "3840*2160 → 1920*1080 (312, 40)"},
+        {{288, 216, 289, 216}, {640, 480}, "2*1 → 640*480 (288, 216)"},
+        {{0, 0, 1919, 1079}, {1920, 1200}, "1920*1080 → 1920*1200 (0, 0)"},
         // Frames with no pixels: no rows, no columns, turned inside out.
-        {{10, 20, 649, 19}, "640*0 (10, 20)"},
-        {{10, 20, 9, 30}, "0*11 (10, 20)"},
-        {{888, -84, 799, -151}, "0*0 (888, -84)"},
+        {{10, 20, 649, 19}, {640, 480}, "640*0 → 640*480 (10, 20)"},
+        {{10, 20, 9, 30}, {640, 480}, "0*11 → 640*480 (10, 20)"},
+        {{888, -84, 799, -151}, {640, 480}, "0*0 → 640*480 (888, -84)"},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(picture::frameReadout(framed(c.frame)), c.text) << c.text;
+    for (const Case& c : cases) {
+        FrameState frame = framed(c.frame);
+        frame.PresetRect = {0, 0, c.target.width, c.target.height};
+        EXPECT_EQ(picture::frameReadout(frame), c.text) << c.text;
+    }
     FrameState none;
     EXPECT_EQ(picture::frameReadout(none), "");
 }

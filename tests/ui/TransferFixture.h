@@ -26,6 +26,20 @@ public:
     // of a stretched copy tells which picture row it came from.
     static QRgb patternColour(int x, int y) { return qRgb((x * 7 + y * 3) & 0xFF, y & 0xFF, x & 0xFF); }
 
+    static constexpr QRgb white = qRgb(255, 255, 255);
+
+    // The pattern as a framed copy must hold it: picture pixels under the
+    // frame, white where the frame reaches past the picture.
+    static auto framedPattern(const picture::Bitmap& picture, const picture::FrameRect& frame)
+    {
+        return [width = picture.width(), height = picture.height(), frame](int x, int y) {
+            int px = frame.Left + x;
+            int py = frame.Top + y;
+            bool inside = px >= 0 && py >= 0 && px < width && py < height;
+            return inside ? patternColour(px, py) : white;
+        };
+    }
+
     // A 24-bit picture of the pattern.
     static picture::Bitmap patterned(int32_t width, int32_t height)
     {

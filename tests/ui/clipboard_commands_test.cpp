@@ -21,25 +21,11 @@ namespace {
 using picture::Bitmap;
 using picture::FrameRect;
 
-const QRgb white = qRgb(255, 255, 255);
-
 class ClipboardCommands : public TransferFixture {};
 
 int channelDistance(QRgb a, QRgb b)
 {
     return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-}
-
-// The pattern as a framed copy must hold it: picture pixels under the frame,
-// white where the frame reaches past the picture.
-auto framedPattern(const Bitmap& picture, const FrameRect& frame)
-{
-    return [width = picture.width(), height = picture.height(), frame](int x, int y) {
-        int px = frame.Left + x;
-        int py = frame.Top + y;
-        bool inside = px >= 0 && py >= 0 && px < width && py < height;
-        return inside ? TransferFixture::patternColour(px, py) : white;
-    };
 }
 
 TEST_F(ClipboardCommands, CopyWithAFrameGivesExactlyTheFramedPixelsAndShowsTheFrameAgain)

@@ -189,13 +189,14 @@ const char* const wideCaptions[] = {
 TEST_F(ScreenFrames, SubmenusComeAfterTheAreaItemsWithTheirOwnAccessKeysAndHints)
 {
     const QList<QAction*> area = mainWindow->menu(Menu::Area)->actions();
-    ASSERT_EQ(area.size(), 4);
+    ASSERT_EQ(area.size(), 5);
     EXPECT_EQ(area[0], mainWindow->menu(Menu::FullScreen)->menuAction());
     EXPECT_EQ(area[1], mainWindow->menu(Menu::HalfScreen)->menuAction());
     EXPECT_EQ(area[2], currentScreens()->menuAction());
     EXPECT_EQ(area[3], wideScreens()->menuAction());
     EXPECT_EQ(area[2]->text(), u("現在の画面(&S)"));
     EXPECT_EQ(area[3]->text(), u("ﾜｲﾄﾞ画面(&W)"));
+    EXPECT_EQ(area[4], mainWindow->action(Command::LargestFrame));
 
     for (QMenu* menu : {mainWindow->menu(Menu::Area), currentScreens(), wideScreens()}) {
         std::set<QChar> keys;
@@ -416,30 +417,30 @@ TEST_F(ScreenFrames, ReadoutFollowsPresetsDragsKeysZoomAndTheActiveDocument)
     key(Qt::Key_Left, Qt::ShiftModifier);
     EXPECT_EQ(readout(), "1920*1080 (540, 455)");
     rightDrag(at, -20);
-    EXPECT_EQ(readout(), "1900*1069 (540, 455)");
+    EXPECT_EQ(readout(), "1900*1069 → 1920*1080 (540, 455)");
     mainWindow->runCommand(Command::Reduce);  // picture pixels: the zoom changes nothing
-    EXPECT_EQ(readout(), "1900*1069 (540, 455)");
+    EXPECT_EQ(readout(), "1900*1069 → 1920*1080 (540, 455)");
     QTest::mousePress(first->view(), Qt::LeftButton, {}, {200, 200});
     QTest::mouseMove(first->view(), {203, 200});
     QTest::mouseRelease(first->view(), Qt::LeftButton, {}, {203, 200});
-    EXPECT_EQ(readout(), "1900*1069 (546, 455)");
+    EXPECT_EQ(readout(), "1900*1069 → 1920*1080 (546, 455)");
 
     // A hint on the left leaves the readout at the right.
     mainWindow->statusBar()->showMessage(u("既存のﾌｧｲﾙを開く"));
     EXPECT_TRUE(mainWindow->statusBar()->findChild<FrameReadoutLabel*>()->isVisible());
-    EXPECT_EQ(readout(), "1900*1069 (546, 455)");
+    EXPECT_EQ(readout(), "1900*1069 → 1920*1080 (546, 455)");
 
     DocumentWindow* second = open(800, 600, "/pictures/second.bmp");
     EXPECT_EQ(readout(), "");
     mainWindow->presetItem({1024, 768})->trigger();
     EXPECT_EQ(readout(), "1024*768 (-112, -84)");
     mainWindow->documentArea()->setActiveSubWindow(first);
-    EXPECT_EQ(readout(), "1900*1069 (546, 455)");
+    EXPECT_EQ(readout(), "1900*1069 → 1920*1080 (546, 455)");
     key(Qt::Key_Down);  // keys and drags of the one shown are followed again
-    EXPECT_EQ(readout(), "1900*1069 (546, 456)");
+    EXPECT_EQ(readout(), "1900*1069 → 1920*1080 (546, 456)");
     second->close();
     settle();
-    EXPECT_EQ(readout(), "1900*1069 (546, 456)");
+    EXPECT_EQ(readout(), "1900*1069 → 1920*1080 (546, 456)");
     first->close();
     settle();
     EXPECT_EQ(readout(), "");
@@ -458,9 +459,10 @@ TEST_F(ScreenFrames, AFrameWithNoPixelsReadsZeroAndNoCopyTakesIt)
     QTest::mouseRelease(doc->view(), Qt::RightButton, {}, {1100, 100});
     QTest::mouseRelease(doc->view(), Qt::LeftButton, {}, {1100, 100});
     ASSERT_EQ(doc->frame().Selection, (FrameRect{888, -84, 799, -151}));
-    EXPECT_EQ(readout(), "0*0 (888, -84)");
+    EXPECT_EQ(readout(), "0*0 → 1024*768 (888, -84)");
     QGuiApplication::clipboard()->setText(QStringLiteral("kept"));
-    for (QAction* copy : {mainWindow->action(Command::Copy), mainWindow->action(Command::CopyStretchedTo5x4)}) {
+    for (QAction* copy : {mainWindow->action(Command::Copy), mainWindow->action(Command::CopyStretchedTo5x4),
+                          mainWindow->action(Command::CopyAtTargetSize)}) {
         copy->trigger();
         EXPECT_EQ(fake.errors, std::vector<QString>{u("画像がありません.")}) << copy->text().toStdString();
         EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("kept"));
@@ -473,7 +475,7 @@ TEST_F(ScreenFrames, AFrameWithNoPixelsReadsZeroAndNoCopyTakesIt)
     mainWindow->runCommand(Command::Reduce);  // 25 %: a pointer motion of 1400 is 5600 picture pixels
     item(wideScreens(), u("5120*1440"))->trigger();
     rightDrag({1450, 500}, -1400);
-    EXPECT_EQ(readout(), "2*1 (440, 1280)");
+    EXPECT_EQ(readout(), "2*1 → 5120*1440 (440, 1280)");
     mainWindow->action(Command::Copy)->trigger();
     EXPECT_TRUE(fake.errors.empty());
     EXPECT_EQ(QGuiApplication::clipboard()->image().size(), QSize(2, 1));
