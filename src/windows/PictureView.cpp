@@ -211,12 +211,20 @@ QImage PictureView::viewPixels(const QRect& area) const
 // bands of a few rows: Qt's raster engine gives a taller fill to its worker
 // threads, and for the thin strips of a frame step waking them costs far
 // more than the drawing.
+void PictureView::setPlaceholder(const QString& text)
+{
+    placeholder_ = text;
+    update();
+}
+
 void PictureView::paintEvent(QPaintEvent* event)
 {
     constexpr int bandRows = 48;
     QPainter painter(this);
     if (image_.isNull()) {
         painter.fillRect(event->rect(), palette().window());
+        if (!placeholder_.isEmpty())
+            painter.drawText(rect(), Qt::AlignCenter, placeholder_);
         return;
     }
     for (const QRect& exposed : event->region()) {

@@ -23,6 +23,9 @@ public:
     void pictureChanged();
     void pictureChanged(const QRect& pictureArea);
 
+    // A word shown in the middle of a view with no picture (empty: none).
+    void setPlaceholder(const QString& text);
+
     // True when the view paints straight from the bitmap's memory.
     bool sharesBitmapMemory() const;
 
@@ -45,6 +48,7 @@ private:
     void sampleRow(int row, const std::vector<int>& columns, QRgb* out) const;
     QImage viewPixels(const QRect& area) const;
 
+    QString placeholder_;
     const picture::Bitmap* bitmap_ = nullptr;
     picture::Bitmap displayCopy_;  // the bitmap converted, for layouts Qt cannot read as they are
     QImage image_;                 // over the shown bitmap's memory, rows in its storage order
