@@ -13,6 +13,11 @@ void CommandState::follow(Follows rule, QAction* item)
         items_.emplace(rule, item);
 }
 
+void CommandState::holdWhileReading(QAction* item, Follows rule)
+{
+    heldWhileReading_.emplace_back(item, rule);
+}
+
 void CommandState::enable(Follows rule, bool enabled)
 {
     const auto [first, last] = items_.equal_range(rule);
@@ -48,6 +53,24 @@ void CommandState::applyTargetedFrameRule(const DocumentWindow* active)
 void CommandState::applyRules(int documents, const DocumentWindow* active)
 {
     savedAsSinceFormChange_ = false;
+    applyDocumentRules(documents, active);
+    holdForReading(documents > 0 && active && active->isReading());
+}
+
+// Nothing may frame, copy, save or show at another scale a picture that has
+// not arrived yet.
+void CommandState::holdForReading(bool reading)
+{
+    for (const auto& [item, rule] : heldWhileReading_) {
+        if (reading)
+            item->setEnabled(false);
+        else if (rule == Follows::Nothing)
+            item->setEnabled(true);
+    }
+}
+
+void CommandState::applyDocumentRules(int documents, const DocumentWindow* active)
+{
     enable(Follows::OpenDocuments, documents > 0);
     applyTargetedFrameRule(documents > 0 ? active : nullptr);
     if (documents == 0 || !active)

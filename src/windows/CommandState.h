@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <map>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "Commands.h"
 #include "DocumentWindow.h"
@@ -26,6 +28,9 @@ public:
 
     // The item is enabled and disabled by the rule from now on.
     void follow(Follows rule, QAction* item);
+    // The item is off while the active document's picture is read, and then
+    // back to its rule (an item that follows none comes back on).
+    void holdWhileReading(QAction* item, Follows rule);
     // Where the active document's scale is shown.
     void showZoomIn(QLabel* zoomText) { zoomText_ = zoomText; }
 
@@ -41,12 +46,15 @@ public:
     void savedAs(const DocumentWindow& active);
 
 private:
+    void applyDocumentRules(int documents, const DocumentWindow* active);
+    void holdForReading(bool reading);
     bool offersWallpaper(const DocumentWindow& active) const;
     void followFrameOf(const DocumentWindow* active);
     void applyTargetedFrameRule(const DocumentWindow* active);
     void enable(Follows rule, bool enabled);
 
     std::multimap<Follows, QAction*> items_;
+    std::vector<std::pair<QAction*, Follows>> heldWhileReading_;
     QLabel* zoomText_ = nullptr;
 
     // The active form when the rules were last applied; none before the first time.

@@ -21,6 +21,8 @@ namespace {
 const char* const pictureHint =
     "範囲設定後、左ボタンドラッグで範囲移動、右ボタンを左右にドラッグで範囲のサイズ変更（縦横比固定）";
 // The tooltip adds the keys, which came after the hint.
+const char* const loadingText = "読み込み中";
+const char* const previewText = "ﾌﾟﾚﾋﾞｭｰ";
 const char* const arrowKeysHint = "矢印キーでも範囲移動（1画素ずつ、Shiftキーを押しながらで10画素ずつ）";
 
 // A fixed frame with a system menu, minimise and close, and no maximise.
@@ -72,6 +74,56 @@ void DocumentWindow::showNewPicture(picture::Bitmap&& bitmap, const std::optiona
     view_->showBitmap(&picture_);  // the view reads the new picture's memory
     showMonitorOutlines();
     setZoom(100);
+}
+
+void DocumentWindow::readPicture(const std::string& path, int32_t screenLongSide,
+                                 const PictureReading::ControlMaker& makeControl,
+                                 std::function<void(PictureReading::Outcome&&)> finished)
+{
+    view_->setPlaceholder(QString::fromUtf8(loadingText));
+    reading_ = std::make_unique<PictureReading>(
+        path, screenLongSide, makeControl,
+        PictureReading::Callbacks{
+            .preview = [this](picture::PicturePreview&& preview) { showPreview(std::move(preview)); },
+            .progress =
+                [this](int percent) {
+                    readPercent_ = percent;
+                    emit readingChanged();
+                },
+            .finished =
+                [this, finished = std::move(finished)](PictureReading::Outcome&& outcome) {
+                    endReading();
+                    finished(std::move(outcome));
+                },
+        });
+    emit readingChanged();
+}
+
+QString DocumentWindow::readingText() const
+{
+    if (!reading_)
+        return {};
+    const QString progress = QStringLiteral("%1 %2%").arg(QString::fromUtf8(loadingText)).arg(readPercent_);
+    return preview_.empty() ? progress : QString::fromUtf8(previewText) + QLatin1Char(' ') + progress;
+}
+
+// The preview fills the client area the whole picture will have at 100 %.
+void DocumentWindow::showPreview(picture::PicturePreview&& preview)
+{
+    preview_ = std::move(preview.picture);
+    view_->showBitmap(&preview_);
+    setClientSize(preview.fullWidth, preview.fullHeight);
+    emit readingChanged();
+}
+
+// The reading is let go once its callback has returned.
+void DocumentWindow::endReading()
+{
+    reading_.release()->deleteLater();
+    view_->setPlaceholder(QString());
+    view_->showBitmap(&picture_);
+    preview_ = picture::Bitmap();
+    emit readingChanged();
 }
 
 void DocumentWindow::setZoom(int32_t zoom)
@@ -249,6 +301,10 @@ void DocumentWindow::viewMouseReleased(QMouseEvent*)
 
 void DocumentWindow::keyPressEvent(QKeyEvent* event)
 {
+    if (reading_ && event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        close();  // which cancels the read
+        return;
+    }
     if (const auto key = frameKeyOf(*event))
         if (const auto r = picture::frameKeyStep(frame_, key->arrow, key->tenfold, picture::sizeOf(picture_)))
             return moveFrame(*r);

@@ -8,10 +8,13 @@
 // asks; it never writes the document's state itself.
 #include <QImage>
 #include <QMdiSubWindow>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "PictureReading.h"
 #include "PictureView.h"
 #include "picture/Bitmap.h"
 #include "picture/FileStamp.h"
@@ -54,6 +57,17 @@ public:
     // size. readFrom is the file it was read from, as it was before the
     // reading; a pasted picture has none.
     void showNewPicture(picture::Bitmap&& bitmap, const std::optional<picture::FileStamp>& readFrom = {});
+    // Reads the file's picture on threads of its own (PictureReading.h);
+    // meanwhile the document says that it is loading, shows a preview where
+    // the file offers one, and has no picture. finished gets what the read
+    // gave; closing the document cancels the read and calls nothing.
+    void readPicture(const std::string& path, int32_t screenLongSide, const PictureReading::ControlMaker& makeControl,
+                     std::function<void(PictureReading::Outcome&&)> finished);
+    bool isReading() const { return reading_ != nullptr; }
+    // What the readout says while the picture is read: its progress, and
+    // whether a preview shows.
+    QString readingText() const;
+
     // Shows the picture at another scale, the client area sized for it.
     void setZoom(int32_t zoom);
 
@@ -104,6 +118,8 @@ public:
 signals:
     // The frame was placed or moved.
     void frameChanged();
+    // The read of the picture went on, showed a preview, or ended.
+    void readingChanged();
 
 protected:
     bool event(QEvent* event) override;
@@ -119,6 +135,8 @@ private:
     void showChanged(const std::vector<picture::Area>& strips);
     void fitAroundView();
     bool reaches(QMouseEvent* event) const;
+    void showPreview(picture::PicturePreview&& preview);
+    void endReading();
 
     PictureView* view_;
     std::optional<QString> file_;
@@ -127,4 +145,9 @@ private:
     std::optional<picture::FileStamp> pictureFile_;
     picture::FrameState frame_;
     int32_t zoom_ = 0;
+    // While the picture is read: the reading, its progress, and a preview
+    // shown in the picture's place (never framed or copied).
+    std::unique_ptr<PictureReading> reading_;
+    int readPercent_ = 0;
+    picture::Bitmap preview_;
 };

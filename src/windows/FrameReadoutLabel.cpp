@@ -15,13 +15,19 @@ FrameReadoutLabel::FrameReadoutLabel(QMdiArea* documents, QWidget* parent) : QLa
 void FrameReadoutLabel::follow(QMdiSubWindow*)
 {
     disconnect(followed_);
-    if (auto* doc = qobject_cast<DocumentWindow*>(documents_->currentSubWindow()))
+    disconnect(followedReading_);
+    if (auto* doc = qobject_cast<DocumentWindow*>(documents_->currentSubWindow())) {
         followed_ = connect(doc, &DocumentWindow::frameChanged, this, &FrameReadoutLabel::showFrame);
+        followedReading_ = connect(doc, &DocumentWindow::readingChanged, this, &FrameReadoutLabel::showFrame);
+    }
     showFrame();
 }
 
 void FrameReadoutLabel::showFrame()
 {
     const auto* doc = qobject_cast<DocumentWindow*>(documents_->currentSubWindow());
-    setText(doc ? QString::fromStdString(picture::frameReadout(doc->frame())) : QString());
+    if (doc && doc->isReading())
+        setText(doc->readingText());
+    else
+        setText(doc ? QString::fromStdString(picture::frameReadout(doc->frame())) : QString());
 }

@@ -19,4 +19,5 @@ private:
 
     QMdiArea* documents_;
     QMetaObject::Connection followed_;
+    QMetaObject::Connection followedReading_;
 };

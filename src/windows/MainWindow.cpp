@@ -162,6 +162,7 @@ void MainWindow::buildMenus()
             menu(Menu::Area)->addAction(action(row.command));
         }
     connect(menu(Menu::Window), &QMenu::aboutToShow, this, &MainWindow::listDocumentsInWindowMenu);
+    holdPictureCommandsWhileReading();
 
     // A highlighted menu title shows its hint like a highlighted item does;
     // the pointer leaving the bar with no menu open takes it away again.
@@ -179,6 +180,17 @@ void MainWindow::askBezelGaps()
     if (BezelDialog::askAndKeep(this))
         for (DocumentWindow* doc : documents())
             doc->showMonitorOutlines();
+}
+
+void MainWindow::holdPictureCommandsWhileReading()
+{
+    const auto menuRows = menuTable();
+    for (Menu held : {Menu::View, Menu::Area, Menu::SpecialCopy, Menu::MonitorWallpaper})
+        commandState_.holdWhileReading(menu(held)->menuAction(),
+                                       std::ranges::find(menuRows, held, &MenuRow::menu)->follows);
+    for (Command held : {Command::Save, Command::SaveAs, Command::Copy, Command::WallpaperCentred,
+                         Command::WallpaperTiled, Command::WallpaperSpanned})
+        commandState_.holdWhileReading(action(held), commands_.at(held).row->follows);
 }
 
 // A menu at the end of the bar, or of its parent.

@@ -47,6 +47,10 @@ public:
     // Every command, in the order its item shows in its menu.
     static std::span<const CommandRow> commandTable();
 
+    // The control each picture read runs under (PictureReading.h); tests
+    // give reads that go slowly on purpose.
+    void setReadControlMaker(PictureReading::ControlMaker maker) { readControlMaker_ = std::move(maker); }
+
     // Runs a command's handler through the guard, whatever its item's state.
     void runCommand(Command command);
     // Runs one command: an error it raises ends it and is shown in the error
@@ -119,6 +123,7 @@ private:
     // The documents open and the active one, for the command state.
     void followActiveForm();
     void applyCommandRules();
+    void holdPictureCommandsWhileReading();
 
     // --- the handlers the command table names ----------------------------------
     // Files and windows (MainWindow.cpp).
@@ -178,6 +183,7 @@ private:
     platform::Outside outside_;
     QMdiArea* documentArea_;
     CommandState commandState_;
+    PictureReading::ControlMaker readControlMaker_ = [] { return std::make_shared<picture::ReadControl>(); };
     std::map<Command, CommandEntry> commands_;
     std::map<Menu, QMenu*> menus_;
     std::vector<PresetEntry> presetItems_;

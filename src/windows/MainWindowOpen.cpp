@@ -4,6 +4,9 @@
 // reported like the bitmap road's; every other name takes the JPEG road,
 // where a file that is no readable JPEG opens as an empty document without a
 // message. The system clipboard is never touched.
+#include <QScreen>
+#include <algorithm>
+
 #include "DocumentWindow.h"
 #include "MainWindow.h"
 #include "picture/Error.h"
@@ -19,16 +22,25 @@ using picture::ErrorKind;
 // On the JPEG road an extension no reader takes (.ico, .wmf and .emf among
 // them) and a header that cannot be read are passed over: the picture stays
 // empty. The other readers never raise these two.
-Bitmap readForOpen(const std::string& path, bool bitmapRoad)
+bool passedOver(const std::exception_ptr& failure, bool bitmapRoad)
 {
     try {
-        return picture::openPictureFile(path);
+        std::rethrow_exception(failure);
     } catch (const Error& error) {
-        const bool passedOver = error.kind() == ErrorKind::UnknownExtension || error.kind() == ErrorKind::JpegHeader;
-        if (bitmapRoad || !passedOver)
-            throw;
-        return Bitmap();
+        return !bitmapRoad && (error.kind() == ErrorKind::UnknownExtension || error.kind() == ErrorKind::JpegHeader);
+    } catch (...) {
+        return false;
     }
+}
+
+// The longer side of the screen in its own pixels, which a preview need not pass.
+int32_t screenLongSide(const QWidget& window)
+{
+    const QScreen* screen = window.screen();
+    if (!screen)
+        return 0;
+    const QSize size = screen->size() * screen->devicePixelRatio();
+    return std::max(size.width(), size.height());
 }
 
 }  // namespace
@@ -60,11 +72,28 @@ void MainWindow::openFiles(const QStringList& files)
     activateWindow();
 }
 
+// The picture is read on threads of its own while the window goes on
+// answering; it arrives in the document the file named, which may meanwhile
+// have been closed (the read is then given up) or left for another.
 void MainWindow::openFile(const QString& name)
 {
     DocumentWindow* doc = addDocument(name);
     const std::string path = *doc->path();
     // Stamped before it is read: a change while it is read makes it another file.
     const std::optional<picture::FileStamp> file = picture::fileStampOf(path);
-    showNewPicture(*doc, readForOpen(path, picture::IsBitmapName(path)), file);
+    const bool bitmapRoad = picture::IsBitmapName(path);
+    doc->readPicture(path, screenLongSide(*this), readControlMaker_,
+                     [this, doc, file, bitmapRoad](PictureReading::Outcome&& outcome) {
+                         if (auto* failure = std::get_if<std::exception_ptr>(&outcome)) {
+                             if (passedOver(*failure, bitmapRoad))
+                                 doc->showNewPicture(Bitmap(), file);
+                             else
+                                 runGuarded([&] { std::rethrow_exception(*failure); });
+                         } else {
+                             doc->showNewPicture(std::move(std::get<Bitmap>(outcome)), file);
+                         }
+                         if (doc == activeDocument())
+                             applyCommandRules();
+                     });
+    applyCommandRules();
 }

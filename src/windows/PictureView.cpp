@@ -252,6 +252,12 @@ QImage PictureView::viewPixels(const QRect& area) const
     return pixels;
 }
 
+void PictureView::setPlaceholder(const QString& text)
+{
+    placeholder_ = text;
+    update();
+}
+
 // Only the exposed parts are read from the picture, and they are scaled here
 // rather than by the painter: a frame step then costs what its strips cost,
 // whatever the picture's size and scale. They are handed to the painter in
@@ -264,6 +270,8 @@ void PictureView::paintEvent(QPaintEvent* event)
     QPainter painter(this);
     if (image_.isNull()) {
         painter.fillRect(event->rect(), palette().window());
+        if (!placeholder_.isEmpty())
+            painter.drawText(rect(), Qt::AlignCenter, placeholder_);
         return;
     }
     const qreal ratio = devicePixelRatioF();

@@ -34,6 +34,9 @@ public:
     void showOutlines(std::vector<QRectF> pictureAreas);
     const std::vector<QRectF>& outlines() const { return outlines_; }
 
+    // A word shown in the middle of a view with no picture (empty: none).
+    void setPlaceholder(const QString& text);
+
     // True when the view paints straight from the bitmap's memory.
     bool sharesBitmapMemory() const;
 
@@ -71,6 +74,7 @@ private:
     QRegion outlineStrips(const std::vector<QRectF>& pictureAreas) const;
     void paintOutlines(QPainter& painter) const;
 
+    QString placeholder_;
     const picture::Bitmap* bitmap_ = nullptr;
     picture::Bitmap displayCopy_;  // the bitmap converted, for layouts Qt cannot read as they are
     QImage image_;                 // over the shown bitmap's memory, rows in its storage order

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QTest>
+#include <algorithm>
 #include <memory>
 
 #include "windows/DocumentWindow.h"
@@ -33,6 +34,16 @@ protected:
     {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QCoreApplication::processEvents();
+    }
+
+    // Waits until every open document's picture has been read.
+    void waitForReads()
+    {
+        auto reading = [this] {
+            const auto docs = mainWindow->findChildren<DocumentWindow*>();
+            return std::ranges::any_of(docs, &DocumentWindow::isReading);
+        };
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !reading(); }, 30000)) << "a picture still being read";
     }
 
     FakeOutside fake;

@@ -109,6 +109,7 @@ protected:
         ASSERT_TRUE(QFile::copy(source, path));
         fake.dialogAnswers.push_back(path);
         mainWindow->action(Command::Open)->trigger();
+        waitForReads();
     }
     const char* named(const char* name) { return names.emplace_back(folder.filePath(name).toStdString()).c_str(); }
 

@@ -65,6 +65,7 @@ protected:
     {
         fake.dialogAnswers.push_back(path);
         mainWindow->action(Command::Open)->trigger();
+        waitForReads();
         return mainWindow->activeDocument();
     }
 
@@ -312,6 +313,7 @@ TEST_F(OpenCommand, NamedFilesOpenInOrderEachInItsOwnWindowWithOpensMessages)
     SKIP_WITHOUT_TEST_DATA("jpeg");
     const QString missing = folder.filePath(QStringLiteral("missing.bmp"));
     mainWindow->openFiles({paletteBmp, missing, colourJpeg});
+    waitForReads();
     ASSERT_EQ(mainWindow->documentCount(), 3);
     EXPECT_EQ(fake.errors, std::vector<QString>{u("ﾌｧｲﾙ ") + missing + u(" は開けません.")});
     const QList<DocumentWindow*> documents = mainWindow->documents();  // the most recent first
@@ -331,6 +333,7 @@ TEST_F(OpenCommand, ShortcutKeysRunTheirCommandsFromTheDocument)
     SKIP_WITHOUT_TEST_DATA("jpeg");
     fake.dialogAnswers.push_back(paletteBmp);
     QTest::keyClick(mainWindow.get(), Qt::Key_O, Qt::ControlModifier);
+    waitForReads();
     DocumentWindow* doc = mainWindow->activeDocument();
     ASSERT_NE(doc, nullptr);
     EXPECT_EQ(doc->file(), paletteBmp);

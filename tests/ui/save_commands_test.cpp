@@ -247,6 +247,7 @@ TEST_F(SaveCommands, SaveWritesNothingWhileTheFileHoldsThePicture)
         const auto opened = seen(path);
         fake.dialogAnswers.push_back(path);
         run(Command::Open);
+        waitForReads();
         DocumentWindow* doc = mainWindow->activeDocument();
         ASSERT_FALSE(doc->picture().empty());
         placeFrame(doc, {2, 2, 21, 17});  // drawn into the picture's pixels, never saved
@@ -281,6 +282,7 @@ TEST_F(SaveCommands, SaveWritesNothingWhileTheFileHoldsThePicture)
     writeFile(pathIn("notes.jpg"), "not a picture");
     fake.dialogAnswers.push_back(pathIn("notes.jpg"));
     run(Command::Open);
+    waitForReads();
     run(Command::Save);
     EXPECT_EQ(fake.errors, std::vector<QString>{QStringLiteral("画像がありません.")});
     EXPECT_EQ(contentsOf(pathIn("notes.jpg")), QByteArray("not a picture"));

@@ -1,0 +1,50 @@
+#pragma once
+// A picture file read on threads of its own, so that the window keeps
+// answering while a big photo arrives: the whole picture, and beside it a
+// reduced preview where the file offers a quick one. What the threads find
+// comes back on the thread that started the reading, through the callbacks;
+// a cancelled reading (or one destroyed, which cancels it) calls none of
+// them, and its threads stop at their next step and free what they hold.
+#include <QObject>
+#include <QTimer>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "picture/Bitmap.h"
+#include "picture/PicturePreview.h"
+#include "picture/ReadControl.h"
+
+class PictureReading : public QObject {
+    Q_OBJECT
+public:
+    // The whole picture, or what reading it raised.
+    using Outcome = std::variant<picture::Bitmap, std::exception_ptr>;
+    struct Callbacks {
+        std::function<void(picture::PicturePreview&&)> preview;
+        std::function<void(int percent)> progress;
+        std::function<void(Outcome&&)> finished;
+    };
+    // Makes the controls the reading runs under, one for the whole picture
+    // and then one for the preview; tests make slow ones.
+    using ControlMaker = std::function<std::shared_ptr<picture::ReadControl>()>;
+
+    PictureReading(const std::string& path, int32_t screenLongSide, const ControlMaker& makeControl,
+                   Callbacks callbacks, QObject* parent = nullptr);
+    ~PictureReading() override;
+
+    void cancel();
+    // The share of the file read so far, 0 to 100.
+    int percent() const;
+
+private:
+    void deliver(const std::function<void()>& delivery);
+
+    std::shared_ptr<picture::ReadControl> control_;
+    std::shared_ptr<picture::ReadControl> previewControl_;
+    Callbacks callbacks_;
+    QTimer progressTimer_;
+    bool finished_ = false;
+};
