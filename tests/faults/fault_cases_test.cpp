@@ -389,6 +389,7 @@ TEST_F(FaultCases, ShortMemoryGivesTheMemoryMessageAndTheProgramGoesOn)
     {
         AddressSpaceLimit limit(size_t(256) << 20);
         run(Command::Open);
+        waitForReads();
     }
     EXPECT_EQ(fake.errors, std::vector<QString>{outOfMemory});
     expectStillWorking();

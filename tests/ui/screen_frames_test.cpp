@@ -670,19 +670,28 @@ TEST_F(TwoScreens, TheViewOutlinesEachMonitorsPartOfTheRealSizeFrame)
     EXPECT_NEAR(parts[1].height(), 1080, 1e-6);
     EXPECT_TRUE(samePixels(doc->picture(), withOutline(original, frame)));
 
-    // Rendered: the dashes lie on the parts' edges at 25 %, and nowhere else.
-    QRect visible;
-    const QImage outlined = testdoc::onScreen(doc->view(), &visible);
+    // Rendered: the dashes lie on the parts' edges at 25 %, and nowhere else;
+    // 25 % is of the screen's own pixels, which the rendering has.
+    const QImage outlined = doc->view()->grab().toImage();
     doc->view()->showOutlines({});
-    const QImage plain = testdoc::onScreen(doc->view(), &visible);
+    const QImage plain = doc->view()->grab().toImage();
     doc->view()->showOutlines(parts);
-    ASSERT_EQ(visible.topLeft(), QPoint(0, 0));
+    ASSERT_GE(outlined.width(), 4800 / 4);
     auto changed = [&](int x, int y) { return outlined.pixel(x, y) != plain.pixel(x, y); };
     const int seamLeft = int((81 + 2560) / 4.0), seamRight = int(std::lround((81 + rightStart) / 4.0));
     const int middleRow = (80 + 720) / 4;
-    EXPECT_TRUE(changed(seamLeft - 1, middleRow) || changed(seamLeft, middleRow));
-    EXPECT_TRUE(changed(seamRight, middleRow) || changed(seamRight - 1, middleRow));
-    EXPECT_TRUE(changed(100, 80 / 4));  // the left part's top edge
+    // A dash's gap may fall on the row looked at, and an edge lands within a
+    // view pixel (two screen pixels here) of its place: a few rows and columns.
+    auto dashedAround = [&](int x, int y) {
+        for (int dy = -6; dy <= 6; ++dy)
+            for (int dx = -3; dx <= 0; ++dx)
+                if (changed(x + dx, y + dy))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(dashedAround(seamLeft, middleRow));
+    EXPECT_TRUE(dashedAround(seamRight, middleRow));
+    EXPECT_TRUE(changed(100, 80 / 4) || changed(104, 80 / 4));  // the left part's top edge
     for (int x = seamLeft + 2; x < seamRight - 2; ++x)
         EXPECT_FALSE(changed(x, middleRow)) << "between the parts, at " << x;
     EXPECT_FALSE(changed(300, middleRow));  // inside the left part
