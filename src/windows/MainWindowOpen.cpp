@@ -44,7 +44,7 @@ void MainWindow::showNewPicture(DocumentWindow& doc, picture::Bitmap&& bitmap,
 // file that cannot be read leaves it open and empty.
 void MainWindow::open()
 {
-    if (outside_.executeDialog(this, openDialog_))
+    if (runFileDialog(openDialog_))
         openFile(openDialog_.FileName);
 }
 
@@ -67,4 +67,5 @@ void MainWindow::openFile(const QString& name)
     // Stamped before it is read: a change while it is read makes it another file.
     const std::optional<picture::FileStamp> file = picture::fileStampOf(path);
     showNewPicture(*doc, readForOpen(path, picture::IsBitmapName(path)), file);
+    keepRecentFile(name);
 }
