@@ -11,6 +11,8 @@ constexpr std::optional<Menu> onTheBar = std::nullopt;
 
 const MenuRow menus[] = {
     {Menu::File, onTheBar, "ﾌｧｲﾙ(&F)", "ﾌｧｲﾙ操作に関するｺﾏﾝﾄﾞ"},
+    {Menu::RecentFiles, Menu::File, "最近使ったﾌｧｲﾙ(&R)", "最近使ったﾌｧｲﾙを開く", Shown::Disabled, Follows::Nothing, {},
+     Command::Open},
     {Menu::MonitorWallpaper, Menu::File, "壁紙に設定：ﾓﾆﾀｰ(&M)", "", Shown::Disabled, Follows::Wallpaper, {},
      Command::WallpaperSpanned},
     {Menu::Edit, onTheBar, "編集(&E)"},

@@ -14,7 +14,7 @@
 class MainWindow;
 
 // Every menu, on the menu bar or inside another.
-enum class Menu { File, MonitorWallpaper, Edit, SpecialCopy, View, Area, FullScreen, HalfScreen, Window, Help };
+enum class Menu { File, RecentFiles, MonitorWallpaper, Edit, SpecialCopy, View, Area, FullScreen, HalfScreen, Window, Help };
 
 enum class Command {
     New,

@@ -24,6 +24,7 @@
 #include "FrameReadoutLabel.h"
 #include "MenuCaptions.h"
 #include "BezelDialog.h"
+#include "RememberedPlaces.h"
 #include "ScreenMenus.h"
 #include "picture/Error.h"
 #include "picture/PictureFormats.h"
@@ -64,17 +65,6 @@ void fitTextToWidth(QLabel* label)
 QPixmap glyph(const char* name)
 {
     return QPixmap(QStringLiteral(":/glyphs/%1.png").arg(QLatin1String(name)));
-}
-
-// The caption an MDI window list shows for a document: its number as the
-// access key, then its name with any "&" kept as written.
-QString documentEntryCaption(int number, const QString& name)
-{
-    QString escaped = name;
-    escaped.replace(QLatin1Char('&'), QStringLiteral("&&"));
-    if (number <= 9)
-        return QStringLiteral("&%1 %2").arg(number).arg(escaped);
-    return QStringLiteral("%1 %2").arg(number).arg(escaped);
 }
 
 }  // namespace
@@ -119,6 +109,7 @@ MainWindow::MainWindow(Outside outside, QWidget* parent)
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         resize(screen->availableSize() * 3 / 4);
+    setAcceptDrops(true);
 }
 
 MainWindow::~MainWindow()
@@ -506,7 +497,7 @@ void MainWindow::listDocumentsInWindowMenu()
     documentEntries_ << windowMenu->addSeparator();
     int number = 0;
     for (QMdiSubWindow* window : windows) {
-        QAction* entry = windowMenu->addAction(documentEntryCaption(++number, window->windowTitle()));
+        QAction* entry = windowMenu->addAction(numberedEntryCaption(++number, window->windowTitle()));
         entry->setCheckable(true);
         entry->setChecked(window == documentArea_->currentSubWindow());
         connect(entry, &QAction::triggered, this, [this, target = QPointer<QMdiSubWindow>(window)] {

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,6 +34,7 @@ class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class RememberedPlaces;
 class ScreenMenus;
 namespace platform {
 class SpeedButton;
@@ -79,6 +81,12 @@ public:
     // The box Help > Version shows (made after this window); none shows nothing.
     void setAboutBox(AboutBox* box) { aboutBox_ = box; }
 
+    // --- remembered places (MainWindowPlaces.cpp) ---------------------------------
+    // Takes the window's place and the dialogs' folder from the settings file
+    // and keeps them there from now on, with the files used; without it
+    // nothing is remembered and File > Recent files stays disabled.
+    void rememberPlacesIn(const QString& settingsFile);
+
     // --- documents -------------------------------------------------------------
     // Opens each file in its own document window, in order, as File > Open
     // does (with its messages), and brings the window to the front.
@@ -102,6 +110,11 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    // Files dropped on the window open as File > Open opens them; a picture
+    // dropped without a file opens as Paste opens one (MainWindowDrop.cpp).
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -141,6 +154,13 @@ private:
     // Opening (MainWindowOpen.cpp), saving and the wallpaper (MainWindowSave.cpp).
     void open();
     void openFile(const QString& file);
+    // A file dialog run; the folder it ends in is remembered.
+    bool runFileDialog(platform::FileDialog& dialog);
+    // Remembered places (MainWindowPlaces.cpp).
+    void takeWindowPlace(const QByteArray& kept);
+    void keepRecentFile(const QString& file);
+    void listRecentFiles();
+    void openRecentFile(const QString& file);
     void save();
     void saveAs();
     void setWallpaperCentred();
@@ -160,6 +180,8 @@ private:
     void copyStretched(picture::AspectConversion conversion);
     void copyAtTargetSize();
     void paste();
+    // A picture offered by the clipboard or a drop, as a new untitled document.
+    void showOfferedPicture(platform::ClipboardPicture&& offered);
     void putOnClipboard(const QImage& image);
     // Frames and scale (MainWindowView.cpp).
     void placePreset(picture::FramePreset preset);
@@ -199,6 +221,7 @@ private:
     platform::FileDialog openDialog_;
     platform::FileDialog saveDialog_;
     AboutBox* aboutBox_ = nullptr;
+    std::unique_ptr<RememberedPlaces> places_;
     // The last key pressed on a menu of the bar was Esc, which closes it.
     bool menuLeftWithEscape_ = false;
 };

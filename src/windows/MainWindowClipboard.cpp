@@ -33,7 +33,11 @@ void MainWindow::copy()
 // cannot be taken leaves it open and empty.
 void MainWindow::paste()
 {
-    platform::ClipboardPicture offered = outside_.clipboardPicture();
+    showOfferedPicture(outside_.clipboardPicture());
+}
+
+void MainWindow::showOfferedPicture(platform::ClipboardPicture&& offered)
+{
     if (offered.offersNothing())
         return;
     DocumentWindow* doc = addDocument(std::nullopt);

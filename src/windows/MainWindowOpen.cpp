@@ -56,7 +56,7 @@ void MainWindow::showNewPicture(DocumentWindow& doc, picture::Bitmap&& bitmap,
 // file that cannot be read leaves it open and empty.
 void MainWindow::open()
 {
-    if (outside_.executeDialog(this, openDialog_))
+    if (runFileDialog(openDialog_))
         openFile(openDialog_.FileName);
 }
 
@@ -83,14 +83,17 @@ void MainWindow::openFile(const QString& name)
     const std::optional<picture::FileStamp> file = picture::fileStampOf(path);
     const bool bitmapRoad = picture::IsBitmapName(path);
     doc->readPicture(path, screenLongSide(*this), readControlMaker_,
-                     [this, doc, file, bitmapRoad](PictureReading::Outcome&& outcome) {
+                     [this, doc, file, bitmapRoad, name](PictureReading::Outcome&& outcome) {
                          if (auto* failure = std::get_if<std::exception_ptr>(&outcome)) {
-                             if (passedOver(*failure, bitmapRoad))
+                             if (passedOver(*failure, bitmapRoad)) {
                                  doc->showNewPicture(Bitmap(), file);
-                             else
+                                 keepRecentFile(name);
+                             } else {
                                  runGuarded([&] { std::rethrow_exception(*failure); });
+                             }
                          } else {
                              doc->showNewPicture(std::move(std::get<Bitmap>(outcome)), file);
+                             keepRecentFile(name);
                          }
                          if (doc == activeDocument())
                              applyCommandRules();

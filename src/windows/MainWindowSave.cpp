@@ -34,7 +34,7 @@ void MainWindow::saveAs()
     if (!activeDocument())
         return;
     saveDialog_.FileName.clear();
-    if (!outside_.executeDialog(this, saveDialog_))
+    if (!runFileDialog(saveDialog_))
         return;
     saveDialog_.FileName =
         QString::fromStdString(picture::completeSaveName(saveDialog_.FileName.toStdString(), saveDialog_.FilterIndex));
@@ -44,6 +44,7 @@ void MainWindow::saveAs()
     doc->saveWithoutFrame(QFile::encodeName(saveDialog_.FileName).toStdString());
     doc->setFile(saveDialog_.FileName);
     commandState_.savedAs(*doc);
+    keepRecentFile(saveDialog_.FileName);
 }
 
 // The document's file as the wallpaper. A pasted picture has no file yet and

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QIcon>
 #include <QLibraryInfo>
 #include <QLocale>
@@ -18,6 +19,7 @@
 
 #include "AboutBox.h"
 #include "MainWindow.h"
+#include "RememberedPlaces.h"
 #include "platform/FileHandover.h"
 #include "platform/Fonts.h"
 #include "platform/InstanceGuard.h"
@@ -128,8 +130,9 @@ bool takesValue(const char* option)
     return std::ranges::any_of(valued, [name](const char* known) { return std::strcmp(name, known) == 0; });
 }
 
-// The files named on the command line, in order: every argument but Qt's
-// own options, which QApplication takes out later. "--" ends the options.
+// The files named on the command line, in order, as full paths (the working
+// folder moves to the one the file dialogs last showed): every argument but
+// Qt's own options, which QApplication takes out later. "--" ends the options.
 QStringList filesNamed(int argc, char* argv[])
 {
     QStringList files;
@@ -144,7 +147,7 @@ QStringList filesNamed(int argc, char* argv[])
                 ++i;
             continue;
         }
-        files << QFile::decodeName(argv[i]);
+        files << QFileInfo(QFile::decodeName(argv[i])).absoluteFilePath();
     }
     return files;
 }
@@ -181,6 +184,7 @@ int main(int argc, char* argv[])
     speakJapanese(qtTexts);
 
     MainWindow mainWindow(platform::realOutside());
+    mainWindow.rememberPlacesIn(userSettingsFile());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/pictrim.png")));
     AboutBox aboutBox(&mainWindow);
     mainWindow.setAboutBox(&aboutBox);

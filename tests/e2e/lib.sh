@@ -15,6 +15,10 @@ WORK=$(mktemp -d)
 # A lock folder of our own: a Pictrim the developer runs does not count.
 export XDG_RUNTIME_DIR=$WORK/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
+# Settings of our own, beside the lock: what the developer's Pictrim
+# remembers does not count, and what a test leaves is not remembered by the
+# next one.
+export XDG_CONFIG_HOME=$XDG_RUNTIME_DIR/config
 APP_PID=""
 WID=""
 # The file dialogs' titles: Qt's own, in its Japanese texts.

@@ -33,6 +33,9 @@ for ups in 0 1 2; do
     while IFS='|' read -r typed file size reference; do
         [ -n "$typed" ] || continue
         what="'$typed' with file-type entry $((3 - ups))"
+        # Each case starts in the folder it was started from, not in the
+        # one the case before left the dialog in.
+        rm -rf "$XDG_CONFIG_HOME/pictrim"
         start_app
         menu f o
         dialog=$(wait_window "$OPEN_DIALOG") || fail "the open dialog did not appear"

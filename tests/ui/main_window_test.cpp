@@ -60,6 +60,7 @@ const MenuLine menuTree[] = {
     title(0, Menu::File, "ﾌｧｲﾙ(&F)", "ﾌｧｲﾙ操作に関するｺﾏﾝﾄﾞ"),
     item(1, Command::New, "新規作成(&N)", "新規ﾌｧｲﾙの作成", false, false),
     item(1, Command::Open, "開く(&O)", "既存のﾌｧｲﾙを開く", true),
+    title(1, Menu::RecentFiles, "最近使ったﾌｧｲﾙ(&R)", "最近使ったﾌｧｲﾙを開く", false),
     item(1, Command::Close, "閉じる(&C)", "ﾌｧｲﾙを閉じる", true),
     item(1, Command::Save, "上書き保存(&S)", "ﾌｧｲﾙを保存する", true),
     item(1, Command::SaveAs, "名前を付けて保存(&A)...", "ﾌｧｲﾙに別の名前を付けて保存", true),
