@@ -2,23 +2,18 @@
 
 #include <QFile>
 #include <QSettings>
-#include <QStandardPaths>
 
 #include <cmath>
 #include <optional>
 
 #include "picture/Error.h"
+#include "platform/SettingsFile.h"
 
 namespace platform {
 
 namespace {
 
 constexpr const char* gapsKey = "Bezels/GapsMm";
-
-QString settingsFile()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + "/pictrim/pictrim.conf";
-}
 
 std::optional<double> gapOf(const QVariant& value)
 {
@@ -51,7 +46,7 @@ void setAsideIfDamaged(const QString& file)
 
 std::vector<double> bezelGaps()
 {
-    const QSettings settings(settingsFile(), QSettings::IniFormat);
+    const QSettings settings(userSettingsFile(), QSettings::IniFormat);
     const QVariant kept = settings.value(gapsKey);
     if (damaged(settings) || !kept.isValid())
         return {};
@@ -73,7 +68,7 @@ void keepBezelGaps(const std::vector<double>& gapsMm)
     QVariantList gaps;
     for (double gap : gapsMm)
         gaps.push_back(gap);
-    const QString file = settingsFile();
+    const QString file = userSettingsFile();
     setAsideIfDamaged(file);
     QSettings settings(file, QSettings::IniFormat);
     settings.setValue(gapsKey, gaps);

@@ -159,6 +159,7 @@ private:
     // Remembered places (MainWindowPlaces.cpp).
     void takeWindowPlace(const QByteArray& kept);
     void keepRecentFile(const QString& file);
+    void forgetRecentFile(const QString& file);
     void listRecentFiles();
     void openRecentFile(const QString& file);
     void save();

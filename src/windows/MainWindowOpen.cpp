@@ -82,18 +82,19 @@ void MainWindow::openFile(const QString& name)
     // Stamped before it is read: a change while it is read makes it another file.
     const std::optional<picture::FileStamp> file = picture::fileStampOf(path);
     const bool bitmapRoad = picture::IsBitmapName(path);
+    // Kept in the order opened, and let go again if the file cannot be read.
+    keepRecentFile(name);
     doc->readPicture(path, screenLongSide(*this), readControlMaker_,
                      [this, doc, file, bitmapRoad, name](PictureReading::Outcome&& outcome) {
                          if (auto* failure = std::get_if<std::exception_ptr>(&outcome)) {
                              if (passedOver(*failure, bitmapRoad)) {
                                  doc->showNewPicture(Bitmap(), file);
-                                 keepRecentFile(name);
                              } else {
+                                 forgetRecentFile(name);
                                  runGuarded([&] { std::rethrow_exception(*failure); });
                              }
                          } else {
                              doc->showNewPicture(std::move(std::get<Bitmap>(outcome)), file);
-                             keepRecentFile(name);
                          }
                          if (doc == activeDocument())
                              applyCommandRules();

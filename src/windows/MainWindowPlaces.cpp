@@ -85,6 +85,16 @@ void MainWindow::keepRecentFile(const QString& file)
     listRecentFiles();
 }
 
+void MainWindow::forgetRecentFile(const QString& file)
+{
+    if (!places_)
+        return;
+    QStringList files = places_->recentFiles();
+    files.removeAll(QFileInfo(file).absoluteFilePath());
+    places_->keepRecentFiles(files);
+    listRecentFiles();
+}
+
 // The submenu lists the files kept, numbered from 1; with none it is disabled.
 void MainWindow::listRecentFiles()
 {
@@ -109,10 +119,7 @@ void MainWindow::listRecentFiles()
 void MainWindow::openRecentFile(const QString& file)
 {
     if (!QFileInfo::exists(file)) {
-        QStringList files = places_->recentFiles();
-        files.removeAll(file);
-        places_->keepRecentFiles(files);
-        listRecentFiles();
+        forgetRecentFile(file);
         throw picture::Error(picture::ErrorKind::OpenFailed, recentFileMissing(file));
     }
     openFile(file);

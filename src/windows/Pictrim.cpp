@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QTranslator>
 
+#include "platform/SettingsFile.h"
 #include "AboutBox.h"
 #include "MainWindow.h"
 #include "RememberedPlaces.h"
@@ -184,7 +185,7 @@ int main(int argc, char* argv[])
     speakJapanese(qtTexts);
 
     MainWindow mainWindow(platform::realOutside());
-    mainWindow.rememberPlacesIn(userSettingsFile());
+    mainWindow.rememberPlacesIn(platform::userSettingsFile());
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/pictrim.png")));
     AboutBox aboutBox(&mainWindow);
     mainWindow.setAboutBox(&aboutBox);

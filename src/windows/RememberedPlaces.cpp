@@ -1,7 +1,6 @@
 #include "RememberedPlaces.h"
 
 #include <QSettings>
-#include <QStandardPaths>
 
 namespace {
 
@@ -21,12 +20,6 @@ T valueOfType(const QSettings& settings, const QString& key, QMetaType::Type typ
 }
 
 }  // namespace
-
-QString userSettingsFile()
-{
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
-           QStringLiteral("/pictrim/pictrim.conf");
-}
 
 QStringList withRecentFile(QStringList files, const QString& file)
 {

@@ -12,10 +12,6 @@
 class QSettings;
 class QVariant;
 
-// The settings file in the user's configuration folder ($XDG_CONFIG_HOME,
-// else ~/.config), looked up each time so that the folder in force counts.
-QString userSettingsFile();
-
 // The recent-files list with file put first: once only, at most
 // maxRecentFiles long, the oldest falling off the end.
 QStringList withRecentFile(QStringList files, const QString& file);

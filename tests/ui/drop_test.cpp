@@ -57,6 +57,7 @@ protected:
         EXPECT_TRUE(dropped.isAccepted());
         EXPECT_EQ(dropped.dropAction(), Qt::CopyAction);
         settle();
+        waitForReads();
         return true;
     }
 

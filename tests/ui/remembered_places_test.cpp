@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QTemporaryDir>
 
+#include "platform/SettingsFile.h"
 #include "MainWindowFixture.h"
 #include "windows/RememberedPlaces.h"
 
@@ -48,7 +49,7 @@ protected:
     {
         mainWindow->close();
         mainWindow = std::make_unique<MainWindow>(outsideBrowsing());
-        mainWindow->rememberPlacesIn(userSettingsFile());
+        mainWindow->rememberPlacesIn(platform::userSettingsFile());
         mainWindow->show();
         ASSERT_TRUE(QTest::qWaitForWindowActive(mainWindow.get()));
     }
@@ -114,6 +115,7 @@ TEST_F(RememberedPlacesTest, RestartFindsWindowFolderAndRecentFile)
     const QString file = pictureFile(u("写真.bmp"));
     fake.dialogAnswers.push_back(file);
     mainWindow->action(Command::Open)->trigger();
+    waitForReads();
     ASSERT_EQ(mainWindow->documentCount(), 1);
     QDir::setCurrent(QDir::rootPath());
 
@@ -138,7 +140,9 @@ TEST_F(RememberedPlacesTest, RecentListKeepsTheLastTenMostRecentFirst)
     for (int i = 1; i <= 12; ++i)
         files << pictureFile(QStringLiteral("p%1.bmp").arg(i));
     mainWindow->openFiles(files);
+    waitForReads();
     mainWindow->openFiles({files[4]});
+    waitForReads();
     fake.dialogAnswers.push_back(pictures.filePath(u("saved & named.bmp")));
     mainWindow->action(Command::SaveAs)->trigger();
     ASSERT_TRUE(fake.errors.empty());
@@ -158,6 +162,7 @@ TEST_F(RememberedPlacesTest, RecentListKeepsTheLastTenMostRecentFirst)
 
     // Chosen, an entry opens its file and goes to the top.
     recentMenu()->actions().at(6)->trigger();
+    waitForReads();
     settle();
     ASSERT_EQ(mainWindow->documentCount(), 1);
     EXPECT_EQ(mainWindow->activeDocument()->file(), files[7]);
@@ -171,11 +176,13 @@ TEST_F(RememberedPlacesTest, MissingFileIsDroppedWithAWord)
     const QString kept = pictureFile(u("kept.bmp"));
     const QString gone = pictureFile(u("gone.bmp"));
     mainWindow->openFiles({kept, gone});
+    waitForReads();
     ASSERT_TRUE(QFile::remove(gone));
     restart();
 
     ASSERT_EQ(recentEntries().value(0), u("&1 ") + gone);
     recentMenu()->actions().at(0)->trigger();
+    waitForReads();
     settle();
     EXPECT_EQ(fake.errors, std::vector<QString>{u("ﾌｧｲﾙ ") + gone + u(" が見つからないので一覧から削除しました.")});
     EXPECT_EQ(mainWindow->documentCount(), 0);
@@ -199,7 +206,7 @@ TEST_F(RememberedPlacesTest, DamagedSettingsAreIgnored)
          "[MainWindow]\ngeometry=@ByteArray(\\x1\\xd9\\xd0\\xcb\\0\\x3)\n[FileDialogs]\nfolder=/no/such/folder\n"},
         {"a folder in its place", ""},
     };
-    const QString settings = userSettingsFile();
+    const QString settings = platform::userSettingsFile();
     for (const auto& test : cases) {
         SCOPED_TRACE(test.what);
         mainWindow.reset();
@@ -223,6 +230,7 @@ TEST_F(RememberedPlacesTest, DamagedSettingsAreIgnored)
 
         const QString file = pictureFile(u("after.bmp"));
         mainWindow->openFiles({file});
+        waitForReads();
         EXPECT_EQ(recentEntries(), QStringList{u("&1 ") + file});
         EXPECT_TRUE(fake.errors.empty());
     }
