@@ -13,11 +13,8 @@
 // minutes.
 //
 // The third figure of a big open, the longest gap in the interface thread's
-// event loop while File > Open reads such a file, needs the windows: once
-// they read through openPictureFile(path, control) on a worker thread, a
-// QTimer of 0 ms on the interface thread records the longest time between
-// two of its timeouts from the trigger of File > Open until the document
-// holds the whole picture (goal: at most 50 ms).
+// event loop while File > Open reads such a file, is the windows': the
+// caller opens each file through them (goal: at most 50 ms).
 #include <libheif/heif.h>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -28,6 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -216,7 +214,7 @@ inline void printTileThreads(const fs::path& grid, int runs)
 }
 
 // The whole figure: prints its table.
-inline void printBigPhotoFigures(int runs)
+inline void printBigPhotoFigures(int runs, const std::function<void(const fs::path&)>& openInTheWindow)
 {
     char pattern[] = "/tmp/pictrim-open-bench-XXXXXX";
     if (!mkdtemp(pattern)) {
@@ -233,10 +231,13 @@ inline void printBigPhotoFigures(int runs)
     fs::create_symlink("/dev/null", y4m);
     printOpenFigures("kleiber.jpg 2 x 2, JPEG 12056 x 6782 (82 MP)", files.jpeg, runs,
                      {"djpeg", "-pnm", "-outfile", "/dev/null", files.jpeg.string()});
+    openInTheWindow(files.jpeg);
     printOpenFigures("HEIC 8000 x 6000 (48 MP), one coded picture (heif-enc)", files.heic, runs,
                      {"heif-convert", "--quiet", files.heic.string(), y4m.string()});
+    openInTheWindow(files.heic);
     printOpenFigures("HEIC 8000 x 6000 (48 MP), grid of 512 x 512 tiles", files.gridHeic, runs,
                      {"heif-convert", "--quiet", files.gridHeic.string(), y4m.string()});
+    openInTheWindow(files.gridHeic);
     printTileThreads(files.gridHeic, runs);
     fs::remove_all(folder);
 }

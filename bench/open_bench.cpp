@@ -5,6 +5,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QMdiArea>
+#include <QTimer>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -49,21 +50,42 @@ double timeDjpeg(const char* format, const char* path)
     return millisecondsSince(start);
 }
 
-double timeOpen(MainWindow& mainWindow, const QString& path, QString& chosen)
+struct OpenTimes {
+    double whole;       // from File > Open until the whole picture is painted
+    double longestGap;  // the longest wait of the interface thread's event loop meanwhile
+};
+
+// A timer on the interface thread ticks every few milliseconds while the
+// picture is read on its own threads: a tick that comes late is a time the
+// window could not answer.
+OpenTimes timeOpen(MainWindow& mainWindow, const QString& path, QString& chosen)
 {
+    constexpr int tickMs = 5;
     chosen = path;
     const Clock::time_point start = Clock::now();
+    Clock::time_point lastTick = start;
+    double longestGap = 0;
+    QTimer ticks;
+    ticks.setInterval(tickMs);
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        longestGap = std::max(longestGap, millisecondsSince(lastTick));
+        lastTick = Clock::now();
+    });
+    ticks.start();
     mainWindow.action(Command::Open)->trigger();
+    DocumentWindow* doc = mainWindow.activeDocument();
+    while (doc && doc->isReading())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     mainWindow.repaint();  // the visible part of the picture, painted
     const double elapsed = millisecondsSince(start);
+    longestGap = std::max(longestGap, millisecondsSince(lastTick));
 
-    DocumentWindow* doc = mainWindow.activeDocument();
     if (!doc || doc->picture().empty()) {
         std::fprintf(stderr, "the picture did not open\n");
         std::exit(1);
     }
     delete doc;
-    return elapsed;
+    return {elapsed, longestGap};
 }
 
 }  // namespace
@@ -94,9 +116,11 @@ int main(int argc, char* argv[])
     const char* file = PICTRIM_BENCH_PHOTO;
     timeOpen(mainWindow, path, chosen);  // warm the file cache and the code
     timeDjpeg("-bmp", file);
-    std::vector<double> ours, bmp, pnm;
+    std::vector<double> ours, gaps, bmp, pnm;
     for (int i = 0; i < runs; ++i) {
-        ours.push_back(timeOpen(mainWindow, path, chosen));
+        const OpenTimes times = timeOpen(mainWindow, path, chosen);
+        ours.push_back(times.whole);
+        gaps.push_back(times.longestGap);
         bmp.push_back(timeDjpeg("-bmp", file));
         pnm.push_back(timeDjpeg("-pnm", file));
     }
@@ -107,6 +131,12 @@ int main(int argc, char* argv[])
                 oursMedian / bmpMedian);
     std::printf("  djpeg -pnm                 %8.1f ms   ratio %.2f x (for comparison)\n", pnmMedian,
                 oursMedian / pnmMedian);
-    bigphotos::printBigPhotoFigures(std::min(runs, 3));
+    std::printf("  longest event-loop gap     %8.1f ms   (goal: at most 50 ms)\n", median(gaps));
+    bigphotos::printBigPhotoFigures(std::min(runs, 3), [&](const std::filesystem::path& big) {
+        const OpenTimes times = timeOpen(mainWindow, QString::fromStdString(big.string()), chosen);
+        std::printf("    File > Open in the window: whole picture painted %8.1f ms, longest event-loop gap %6.1f ms "
+                    "(goal: at most 50 ms)\n",
+                    times.whole, times.longestGap);
+    });
     return 0;
 }
