@@ -182,6 +182,9 @@ void MainWindow::holdPictureCommandsWhileReading()
     for (Command held : {Command::Save, Command::SaveAs, Command::Copy, Command::WallpaperCentred,
                          Command::WallpaperTiled, Command::WallpaperSpanned})
         commandState_.holdWhileReading(action(held), commands_.at(held).row->follows);
+    // The preset items are also the toolbar's size buttons.
+    for (const PresetEntry& preset : presetItems_)
+        commandState_.holdWhileReading(preset.item, Follows::ActiveDocument);
 }
 
 // A menu at the end of the bar, or of its parent.

@@ -108,7 +108,8 @@ protected:
     {
         return mainWindow->action(Command::Save)->isEnabled() || mainWindow->action(Command::Copy)->isEnabled() ||
                mainWindow->menu(Menu::Area)->menuAction()->isEnabled() ||
-               mainWindow->menu(Menu::View)->menuAction()->isEnabled();
+               mainWindow->menu(Menu::View)->menuAction()->isEnabled() ||
+               mainWindow->presetItem(picture::fullScreenPresets[0])->isEnabled();
     }
 
     std::shared_ptr<HeldControl> held = std::make_shared<HeldControl>();
@@ -143,6 +144,7 @@ TEST_F(BackgroundOpen, WhileThePictureIsReadTheWindowAnswersAndThenShowsWhatAnOp
     EXPECT_EQ(mainWindow->zoomText()->text(), QStringLiteral("100%"));
     EXPECT_TRUE(mainWindow->action(Command::Save)->isEnabled());
     EXPECT_TRUE(mainWindow->menu(Menu::Area)->menuAction()->isEnabled());
+    EXPECT_TRUE(mainWindow->presetItem(picture::fullScreenPresets[0])->isEnabled());
     EXPECT_EQ(readout(), QString());
     EXPECT_TRUE(fake.errors.empty());
 }
