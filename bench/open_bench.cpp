@@ -9,15 +9,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <vector>
 
 #include "BigPhotoOpen.h"
+#include "RunTool.h"
 #include "windows/DocumentWindow.h"
 #include "windows/MainWindow.h"
-
-extern char** environ;
 
 namespace {
 
@@ -38,16 +35,7 @@ double median(std::vector<double> values)
 // held, as a bottom-up file needs) or "-pnm" (rows streamed out as decoded).
 double timeDjpeg(const char* format, const char* path)
 {
-    const char* argv[] = {"djpeg", format, "-outfile", "/dev/null", path, nullptr};
-    const Clock::time_point start = Clock::now();
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, "djpeg", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
-        std::perror("djpeg");
-        std::exit(1);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return millisecondsSince(start);
+    return runToolMilliseconds({"djpeg", format, "-outfile", "/dev/null", path});
 }
 
 struct OpenTimes {
