@@ -6,11 +6,13 @@
 // interleaved, median of each. The files are made from photos/kleiber.jpg
 // at the start (the encodes take a while).
 // Then the cost of a colour profile: a 24-megapixel photo (kleiber.jpg made
-// 6000 x 4000) decoded, and its pixels converted from Adobe RGB to sRGB as a
-// file with that profile is on opening, in process, against the decode, by
-// the clock and by processor time.
+// 6000 x 4000) decoded without a profile and, the same pixels, with Adobe
+// RGB's embedded, whose rows the decoder converts to sRGB as they come: the
+// time the profile adds to the open, against the decode, by the clock and by
+// processor time; and beside it the conversion alone of the decoded
+// pixels, on every core.
 //
-//   formats_bench [runs]      (default: 5 runs)
+//   formats_bench [runs] [profile]   (default: 5 runs; "profile": that part alone)
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -109,37 +111,64 @@ struct Times {
     double cpu;  // processor time, user and system, of every thread
 };
 
-Times medianTimes(int runs, const std::function<void()>& work)
+// Each piece of work timed once a run, the pieces one after the other, so
+// that what else the machine does falls on each alike.
+std::vector<Times> interleavedTimes(int runs, const std::vector<std::function<void()>>& works)
 {
-    std::vector<double> wall, cpu;
-    for (int run = 0; run < runs; ++run) {
-        const double cpuBefore = processorMilliseconds();
-        const auto start = Clock::now();
-        work();
-        wall.push_back(millisecondsSince(start));
-        cpu.push_back(processorMilliseconds() - cpuBefore);
-    }
-    return {median(wall), median(cpu)};
+    std::vector<std::vector<double>> wall(works.size()), cpu(works.size());
+    for (int run = 0; run < runs; ++run)
+        for (size_t i = 0; i < works.size(); ++i) {
+            const double cpuBefore = processorMilliseconds();
+            const auto start = Clock::now();
+            works[i]();
+            wall[i].push_back(millisecondsSince(start));
+            cpu[i].push_back(processorMilliseconds() - cpuBefore);
+        }
+    std::vector<Times> times;
+    for (size_t i = 0; i < works.size(); ++i)
+        times.push_back({median(wall[i]), median(cpu[i])});
+    return times;
 }
 
-// The conversion of a decoded photo's pixels through a profile, against the
-// decode of the photo, both in this process. The clock also counts the time
-// others take on a shared machine; processor time stands beside it.
+Times medianTimes(int runs, const std::function<void()>& work)
+{
+    return interleavedTimes(runs, {work})[0];
+}
+
+// The time a profile adds to the decode of a photo, and the conversion on
+// its own, both in this process. The clock also counts the time others take
+// on a shared machine; processor time stands beside it.
 void benchProfile(const fs::path& folder, const std::string& source, int runs)
 {
-    const fs::path jpeg = folder / "photo24.jpg";
+    const fs::path plain = folder / "photo24.jpg";
+    const fs::path tagged = folder / "photo24-adobe-rgb.jpg";
     const std::string profile = "/usr/share/color/icc/compatibleWithAdobeRGB1998.icc";
-    runToolMilliseconds({"convert", source, "-resize", "6000x4000!", "-quality", "90", jpeg.string()});
+    const fs::path pixels = folder / "photo24.ppm";
+    runToolMilliseconds({"convert", source, "-resize", "6000x4000!", pixels.string()});
+    // The same coded pixels, one file with the profile, one without.
+    runToolMilliseconds({"cjpeg", "-quality", "90", "-outfile", plain.string(), pixels.string()});
+    runToolMilliseconds(
+        {"cjpeg", "-quality", "90", "-icc", profile, "-outfile", tagged.string(), pixels.string()});
     const std::vector<uint8_t> icc = fileBytes(profile);
-    picture::Bitmap photo = picture::loadJpegFile(jpeg.string());
-    const Times decode = medianTimes(runs, [&] { photo = picture::loadJpegFile(jpeg.string()); });
+    picture::Bitmap photo = picture::loadJpegFile(plain.string());
+    picture::Bitmap converted = picture::loadJpegFile(tagged.string());
+    const std::vector<Times> both = interleavedTimes(
+        runs, {[&] { photo = picture::loadJpegFile(plain.string()); },
+               [&] { converted = picture::loadJpegFile(tagged.string()); }});
+    const Times decode = both[0], decodeTagged = both[1];
     const Times convert = medianTimes(runs, [&] { picture::convertProfileToSrgb(photo, icc); });
+    const Times added{decodeTagged.wall - decode.wall, decodeTagged.cpu - decode.cpu};
     std::printf("%d x %d JPEG (quality 90), Adobe RGB to sRGB, medians of %d runs, in process:  wall ms   cpu ms\n",
                 photo.width(), photo.height(), runs);
-    std::printf("  decode (loadJpegFile)                                          %8.1f %8.1f\n", decode.wall,
+    std::printf("  decode without a profile (loadJpegFile)                        %8.1f %8.1f\n", decode.wall,
                 decode.cpu);
-    std::printf("  profile conversion (convertProfileToSrgb)                      %8.1f %8.1f   ratio to the decode: "
+    std::printf("  decode of the same pixels with Adobe RGB's profile             %8.1f %8.1f\n", decodeTagged.wall,
+                decodeTagged.cpu);
+    std::printf("  added by the profile                                           %8.1f %8.1f   ratio to the decode: "
                 "%.2f x wall, %.2f x cpu (goal: at most 0.3 x)\n",
+                added.wall, added.cpu, added.wall / decode.wall, added.cpu / decode.cpu);
+    std::printf("  the conversion alone, decoded pixels on every core             %8.1f %8.1f   ratio to the decode: "
+                "%.2f x wall, %.2f x cpu\n",
                 convert.wall, convert.cpu, convert.wall / decode.wall, convert.cpu / decode.cpu);
 }
 
@@ -148,8 +177,14 @@ void benchProfile(const fs::path& folder, const std::string& source, int runs)
 int main(int argc, char* argv[])
 {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const bool profileAlone = argc > 2 && std::string(argv[2]) == "profile";
     const std::string source = PICTRIM_BENCH_PHOTO;
     fs::path folder = scratchFolder();
+    if (profileAlone) {
+        benchProfile(folder, source, runs);
+        fs::remove_all(folder);
+        return 0;
+    }
     const fs::path png = folder / "kleiber.png";
     const fs::path heic = folder / "kleiber.heic";
     const fs::path avif = folder / "kleiber.avif";

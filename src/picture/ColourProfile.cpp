@@ -62,25 +62,6 @@ cmsHTRANSFORM transformToSrgb(cmsHPROFILE from, cmsUInt32Number inputFormat)
                               cmsFLAGS_BLACKPOINTCOMPENSATION | cmsFLAGS_NOCACHE);
 }
 
-// A large photo is converted in bands on every core.
-void convertRowsInPlace(cmsHTRANSFORM transform, Bitmap& picture)
-{
-    const auto stride = cmsUInt32Number(picture.stride());
-    inRowBands(picture.height(), bandsFor(picture.height()), [&](int32_t, int32_t begin, int32_t end) {
-        uint8_t* rows = picture.storedRows() + size_t(begin) * stride;
-        cmsDoTransformLineStride(transform, rows, rows, cmsUInt32Number(picture.width()), cmsUInt32Number(end - begin),
-                                 stride, stride, 0, 0);
-    });
-}
-
-void convertRowsInPlace(const MatrixProfileToSrgb& tables, Bitmap& picture)
-{
-    inRowBands(picture.height(), bandsFor(picture.height()), [&](int32_t, int32_t begin, int32_t end) {
-        for (int32_t y = begin; y < end; ++y)
-            tables.convert(picture.row(y), picture.width());
-    });
-}
-
 bool hasGrayTable(const Bitmap& picture)
 {
     return std::all_of(picture.palette.begin(), picture.palette.end(),
@@ -163,15 +144,12 @@ void convertWith(cmsHPROFILE from, Bitmap& picture)
         convertTable(from, picture);
         return;
     }
-    if (picture.bitsPerPixel() != 24 || cmsGetColorSpace(from) != cmsSigRgbData)
+    if (picture.bitsPerPixel() != 24)
         return;
-    if (const std::unique_ptr<MatrixProfileToSrgb> tables = MatrixProfileToSrgb::of(from)) {
-        convertRowsInPlace(*tables, picture);
-        return;
-    }
-    Transform transform(transformToSrgb(from, TYPE_BGR_8));
-    if (transform.get())
-        convertRowsInPlace(transform.get(), picture);
+    // A large photo is converted in bands on every core.
+    if (const std::unique_ptr<RowsToSrgb> rows = RowsToSrgb::forLittleCmsProfile(from))
+        inRowBands(picture.height(), bandsFor(picture.height()),
+                   [&](int32_t, int32_t begin, int32_t end) { rows->convert(picture, begin, end); });
 }
 
 constexpr double srgbChromaticities[8] = {0.64, 0.33, 0.30, 0.60, 0.15, 0.06, 0.3127, 0.3290};
@@ -215,6 +193,48 @@ void convertPrimariesToSrgb(Bitmap& picture, const double* chromaticities, doubl
     Profile from(cmsCreateRGBProfile(&white, &primaries, curves));
     cmsFreeToneCurve(curve);
     convertWith(from.get(), picture);
+}
+
+std::unique_ptr<RowsToSrgb> RowsToSrgb::forProfile(std::span<const uint8_t> iccProfile)
+{
+    Profile from = openProfile(iccProfile);
+    return forLittleCmsProfile(from.get());
+}
+
+std::unique_ptr<RowsToSrgb> RowsToSrgb::forLittleCmsProfile(void* profile)
+{
+    const cmsHPROFILE from = profile;
+    if (!from || isSrgb(from) || cmsGetColorSpace(from) != cmsSigRgbData)
+        return nullptr;
+    if (std::unique_ptr<MatrixProfileToSrgb> tables = MatrixProfileToSrgb::of(from))
+        return std::unique_ptr<RowsToSrgb>(new RowsToSrgb(std::move(tables), nullptr));
+    if (cmsHTRANSFORM transform = transformToSrgb(from, TYPE_BGR_8))
+        return std::unique_ptr<RowsToSrgb>(new RowsToSrgb(nullptr, transform));
+    return nullptr;
+}
+
+RowsToSrgb::RowsToSrgb(std::unique_ptr<MatrixProfileToSrgb> tables, void* transform)
+    : tables_(std::move(tables)), transform_(transform)
+{
+}
+
+RowsToSrgb::~RowsToSrgb()
+{
+    if (transform_)
+        cmsDeleteTransform(transform_);
+}
+
+void RowsToSrgb::convert(Bitmap& picture, int32_t begin, int32_t end) const
+{
+    if (tables_) {
+        for (int32_t y = begin; y < end; ++y)
+            tables_->convert(picture.row(y), picture.width());
+        return;
+    }
+    for (int32_t y = begin; y < end; ++y) {
+        uint8_t* row = picture.row(y);
+        cmsDoTransform(transform_, row, row, cmsUInt32Number(picture.width()));
+    }
 }
 
 CmykConverter::CmykConverter(std::span<const uint8_t> iccProfile, bool inverted) : inverted_(inverted)

@@ -3,6 +3,7 @@
 // to sRGB, the colours the screen and the saved files are taken to be in.
 // A picture without such a statement is left exactly as decoded.
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "Bitmap.h"
@@ -27,6 +28,30 @@ void convertProfileToSrgb(Bitmap& picture, std::span<const uint8_t> iccProfile);
 // curve when exponent is 0. Colours equal to sRGB's within what 8 bits show
 // leave the picture untouched.
 void convertPrimariesToSrgb(Bitmap& picture, const double* chromaticities, double exponent);
+
+class MatrixProfileToSrgb;
+
+// The conversion of a 24-bit picture's rows from a profile's colours to
+// sRGB, made once and applied band by band: by a decoder as its rows come.
+// The same rules as convertProfileToSrgb decide what it does.
+class RowsToSrgb {
+public:
+    // None when the profile leaves 24-bit rows as they are.
+    static std::unique_ptr<RowsToSrgb> forProfile(std::span<const uint8_t> iccProfile);
+    // The same for a Little CMS profile (a cmsHPROFILE), null included.
+    static std::unique_ptr<RowsToSrgb> forLittleCmsProfile(void* profile);
+    ~RowsToSrgb();
+    RowsToSrgb(const RowsToSrgb&) = delete;
+    RowsToSrgb& operator=(const RowsToSrgb&) = delete;
+
+    // Rows [begin, end) of a 24-bit picture, in place.
+    void convert(Bitmap& picture, int32_t begin, int32_t end) const;
+
+private:
+    RowsToSrgb(std::unique_ptr<MatrixProfileToSrgb> tables, void* transform);
+    std::unique_ptr<MatrixProfileToSrgb> tables_;
+    void* transform_;
+};
 
 // Turns rows of CMYK (as libjpeg hands them over, inverted when an Adobe
 // marker says so) into blue, green, red: through the profile when it is a

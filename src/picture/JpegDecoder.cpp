@@ -15,6 +15,7 @@
 #include "InputFile.h"
 #include "JpegErrorTrap.h"
 #include "Orientation.h"
+#include "RowFollower.h"
 
 #include <jerror.h>
 
@@ -55,6 +56,8 @@ struct Decompressor {
     // through the profile (none for offered inks).
     uint8_t* cmykRows;
     const CmykConverter* cmyk;
+    // Converts the rows to sRGB close behind the decode, when the profile asks for it.
+    RowFollower* follower;
     // A preview: the screen's longer side it is made for, then the
     // reduction chosen (1 for the whole picture), and the whole picture's
     // size upright.
@@ -319,6 +322,8 @@ void decodeRows(void* context)
             break;  // cannot happen with these sources; jpeg_finish_decompress then fails
         for (JDIMENSION i = 0; d.cmykRows && i < got; ++i)
             inksToPicture(d, rows[i], d.topRow + ptrdiff_t(first + i) * d.rowStep);
+        if (d.follower)
+            d.follower->rowsReady(int32_t(first + got));
     }
     jpeg_finish_decompress(&d.info);
 }
@@ -370,12 +375,21 @@ Bitmap decode(Decompressor& d)
             d.cmyk = &*cmyk;
         }
     }
+    const std::unique_ptr<RowsToSrgb> toSrgb =
+        d.asOffered || isInks(d.info) || isGrayscale(d.info) ? nullptr : RowsToSrgb::forProfile(profile.bytes());
+    std::optional<RowFollower> follower;
+    if (toSrgb) {
+        follower.emplace([&](int32_t begin, int32_t end) { toSrgb->convert(picture, begin, end); });
+        d.follower = &*follower;
+    }
     jpeg::runOrThrow(d.trap, decodeRows, &d, ErrorKind::Jpeg);
+    if (follower)
+        follower->finish();
     if (isGrayscale(d.info))
         picture.palette = d.info.quantize_colors ? grayPalette(d) : grayLevels();
     if (d.asOffered)
         return picture;
-    if (!isInks(d.info))
+    if (isGrayscale(d.info))
         convertProfileToSrgb(picture, profile.bytes());
     return shownUpright(std::move(picture), orientation);
 }

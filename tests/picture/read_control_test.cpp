@@ -66,12 +66,15 @@ private:
         commandOutput("convert " + png + " " + shellQuoted(path("noise.gif")));
         commandOutput("cwebp -quiet -q 90 " + png + " -o " + shellQuoted(path("noise.webp")));
         commandOutput("heif-enc -q 90 " + png + " -o " + shellQuoted(path("noise.heic")) + " >/dev/null");
+        // Its rows are converted to sRGB on a thread of their own while it is read.
+        commandOutput("cjpeg -quality 90 -icc /usr/share/color/icc/compatibleWithAdobeRGB1998.icc -outfile " +
+                      shellQuoted(path("noise-adobe-rgb.jpg")) + " " + shellQuoted(path("noise.bmp")));
     }
     testsupport::TemporaryFolder folder_;
 };
 
-const char* const everyFormat[] = {"noise.bmp", "noise.jpg", "noise.png", "noise.tif",
-                                   "noise.gif", "noise.webp", "noise.heic"};
+const char* const everyFormat[] = {"noise.bmp", "noise.jpg",  "noise.png",         "noise.tif",
+                                   "noise.gif", "noise.webp", "noise.heic", "noise-adobe-rgb.jpg"};
 
 // What an open gave: the picture, or the error.
 struct ErrorSeen {
