@@ -60,7 +60,8 @@ picture::Bitmap filledPicture(int32_t side)
 
 void sendMouse(QWidget* view, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
 {
-    QMouseEvent event(type, at, view->mapToGlobal(at), button, held, Qt::NoModifier);
+    QMouseEvent event(type, at, view->mapTo(view->window(), at), view->mapToGlobal(at), button, held,
+                      Qt::NoModifier);
     QCoreApplication::sendEvent(view, &event);
 }
 

@@ -1,6 +1,7 @@
 #include "PictureView.h"
 
 #include <QMouseEvent>
+#include <QtMath>
 #include <QPaintEvent>
 #include <QPainter>
 #include <cmath>
@@ -112,12 +113,17 @@ QSize PictureView::shownSize() const
     return deviceAreaOf(rect()).size();
 }
 
-// Exact at whole scale factors. At a fractional one Qt (6.4, X11) hands the
-// position over already rounded to whole logical pixels, so a drag can come
-// out one device pixel long or short there.
+// Qt (6.4) rounds a widget's pointer position to whole logical pixels,
+// which at a fractional scale factor would make a drag one device pixel long
+// or short; the position in the window keeps the fraction. Each device
+// pixel's position is near its left or top edge, so the small margin takes
+// it to that pixel against the floating-point error of the scale.
 QPoint PictureView::pointerInDevicePixels(const QMouseEvent& event) const
 {
-    return (event.position() * devicePixelRatioF()).toPoint();
+    constexpr qreal margin = 1.0 / 64;
+    const QPointF inView = event.scenePosition() - QPointF(mapTo(window(), QPoint(0, 0)));
+    const QPointF device = inView * devicePixelRatioF();
+    return {qFloor(device.x() + margin), qFloor(device.y() + margin)};
 }
 
 QPoint PictureView::logicalPoint(QPoint device) const

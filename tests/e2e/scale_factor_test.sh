@@ -1,10 +1,9 @@
 # The picture in device pixels at every scale factor: with QT_SCALE_FACTOR
 # 1, 1.5 and 2 the screen shows the picture at 100 % pixel for pixel, and
 # at 50 % one pixel of each 2 x 2 block; the frame's outline lands on the
-# same picture pixels at every factor, moved by the keys and, at the whole
-# factors, by drags of the pointer's motion in screen pixels (twice that at
-# 50 %). At 1.5 Qt hands the program pointer positions rounded to whole
-# logical pixels, so a drag there can be a screen pixel off: not tried.
+# same picture pixels at every factor, moved by the keys and by drags of the
+# pointer's motion in screen pixels (twice that at 50 %), odd lengths
+# included, which a factor of 1.5 turns into fractions of a logical pixel.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/frame_lib.sh"
 
@@ -19,8 +18,6 @@ expect_at() {
 
 for factor in 1 1.5 2; do
     export QT_SCALE_FACTOR=$factor
-    whole_factor=false
-    [ "$factor" = "${factor%.*}" ] && whole_factor=true
     # The magenta calibration picture must show 64 x 48 screen pixels.
     find_picture_origin
     X0=${ORIGIN#+}; X0=${X0%%+*}
@@ -42,20 +39,22 @@ for factor in 1 1.5 2; do
     keys shift+Right
     L=40
     expect_at Shift+Right 1
-    if $whole_factor; then
-        drag 1 300 300 12 8
-        L=$((L + 12)) T=$((T + 8))
-        expect_at "left drag" 1
-    fi
+    drag 1 300 300 12 8
+    L=$((L + 12)) T=$((T + 8))
+    expect_at "left drag" 1
+    drag 1 301 299 7 -5
+    L=$((L + 7)) T=$((T - 5))
+    expect_at "odd left drag" 1
 
     # View > Reduce: each screen pixel now covers two picture pixels.
     menu v s
     expect_at reduced 2
-    if $whole_factor; then
-        drag 1 100 100 -10 6
-        L=$((L - 20)) T=$((T + 12))
-        expect_at "left drag at 50 %" 2
-    fi
+    drag 1 100 100 -10 6
+    L=$((L - 20)) T=$((T + 12))
+    expect_at "left drag at 50 %" 2
+    drag 1 101 103 5 -3
+    L=$((L + 10)) T=$((T - 6))
+    expect_at "odd left drag at 50 %" 2
     keys Up
     T=$((T - 1))
     expect_at "Up at 50 %" 2

@@ -43,7 +43,8 @@ protected:
     // A pointer move with no button held, as mouse tracking reports it.
     void hover(QPoint to)
     {
-        QMouseEvent event(QEvent::MouseMove, to, view()->mapToGlobal(to), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QMouseEvent event(QEvent::MouseMove, to, view()->mapTo(view()->window(), to), view()->mapToGlobal(to),
+                          Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QCoreApplication::sendEvent(view(), &event);
     }
 
