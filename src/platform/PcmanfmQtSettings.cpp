@@ -30,6 +30,11 @@ QString profileShowing(const QString& path)
 
 }  // namespace
 
+std::string pcmanfmQtMode(const std::string& mode)
+{
+    return mode == "span" ? "center" : mode;
+}
+
 bool keepPcmanfmQtPlacement(const std::string& path, const std::string& mode)
 {
     const QString wallpaper = QFile::decodeName(QByteArray::fromStdString(path));
@@ -40,7 +45,7 @@ bool keepPcmanfmQtPlacement(const std::string& path, const std::string& mode)
         QThread::msleep(pollMs);
     }
     QSettings settings(file, QSettings::IniFormat);
-    settings.setValue("Desktop/WallpaperMode", mode == "span" ? "center" : QString::fromStdString(mode));
+    settings.setValue("Desktop/WallpaperMode", QString::fromStdString(pcmanfmQtMode(mode)));
     if (mode == "span")
         settings.setValue("Desktop/PerScreenWallpaper", false);
     settings.sync();

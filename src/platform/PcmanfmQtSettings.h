@@ -12,4 +12,7 @@ namespace platform {
 // desktop rather than on each screen. False when no profile names the path.
 bool keepPcmanfmQtPlacement(const std::string& path, const std::string& mode);
 
+// pcmanfm-qt's name of a placement: "span" is its "center" on the whole desktop.
+std::string pcmanfmQtMode(const std::string& mode);
+
 }  // namespace platform

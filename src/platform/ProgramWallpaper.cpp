@@ -80,21 +80,50 @@ bool writeText(const std::string& path, const std::string& text, int mode)
            g_chmod(path.c_str(), mode) == 0;
 }
 
-// The root window forgets its picture when the X server ends: a script runs
-// the program again, and an autostart entry runs the script in the sessions
-// of window managers (the desktops draw their own backgrounds).
-void writeRestoreStep(const std::vector<std::string>& arguments)
+// A step that sets the wallpaper again at the next login: a script, and an
+// autostart entry that runs it in the sessions `sessions` (an OnlyShowIn or
+// NotShowIn line) names.
+void writeRestoreStep(const std::string& script, const std::string& commands, const std::string& entryName,
+                      const std::string& sessions)
+{
+    const std::string entry = "[Desktop Entry]\nType=Application\nName=Pictrim wallpaper\nNoDisplay=true\n"
+                              "Exec=" + execArgument(script) + "\n" + sessions + "\n";
+    if (!writeText(script, "#!/bin/sh\n" + commands, 0755) ||
+        !writeText(std::string(g_get_user_config_dir()) + "/autostart/" + entryName, entry, 0644))
+        failPlacement("the restore step cannot be written");
+}
+
+std::string commandLine(const std::vector<std::string>& arguments)
 {
     std::string command = "exec";
     for (const std::string& argument : arguments)
         command += " " + shellWord(argument);
-    const std::string script = "#!/bin/sh\n# Puts back the wallpaper Pictrim set on the root window.\n" + command + "\n";
-    const std::string entry = "[Desktop Entry]\nType=Application\nName=Pictrim wallpaper\nNoDisplay=true\n"
-                              "Exec=" + execArgument(restoreScriptPath()) + "\n"
-                              "NotShowIn=GNOME;KDE;XFCE;LXQt;LXDE;MATE;Cinnamon;X-Cinnamon;Budgie;Unity;Pantheon;\n";
-    if (!writeText(restoreScriptPath(), script, 0755) ||
-        !writeText(std::string(g_get_user_config_dir()) + "/autostart/pictrim-wallpaper.desktop", entry, 0644))
-        failPlacement("the restore step cannot be written");
+    return command + "\n";
+}
+
+// The root window forgets its picture when the X server ends: the program
+// runs again in the sessions of window managers (the desktops draw their
+// own backgrounds).
+void writeRootWindowRestoreStep(const std::vector<std::string>& arguments)
+{
+    writeRestoreStep(restoreScriptPath(),
+                     "# Puts back the wallpaper Pictrim set on the root window.\n" + commandLine(arguments),
+                     "pictrim-wallpaper.desktop",
+                     "NotShowIn=GNOME;KDE;XFCE;LXQt;LXDE;MATE;Cinnamon;X-Cinnamon;Budgie;Unity;Pantheon;");
+}
+
+// pcmanfm-qt (1.2) writes the placement it started with over its settings
+// file as it ends, so the next login would show the picture in that one:
+// once its desktop is up, the picture and its placement are handed to it
+// again.
+void writeLxqtRestoreStep(const std::string& path, const char* mode)
+{
+    writeRestoreStep(lxqtRestoreScriptPath(),
+                     "# Puts back the placement of the wallpaper Pictrim set on LXQt's desktop.\n"
+                     "gdbus wait --session --timeout 60 org.pcmanfm.PCManFM 2>/dev/null || sleep 5\n" +
+                         commandLine({"pcmanfm-qt", "--set-wallpaper", path, "--wallpaper-mode",
+                                      pcmanfmQtMode(mode)}),
+                     "pictrim-wallpaper-lxqt.desktop", "OnlyShowIn=LXQt;");
 }
 
 // pcmanfm-qt runs one instance, which owns this name on the session bus.
@@ -116,6 +145,11 @@ std::string restoreScriptPath()
     return std::string(g_get_user_data_dir()) + "/pictrim/restore-wallpaper";
 }
 
+std::string lxqtRestoreScriptPath()
+{
+    return std::string(g_get_user_data_dir()) + "/pictrim/restore-lxqt-wallpaper";
+}
+
 ProgramDesktop programDesktop(WallpaperProgram program, const std::string& busAddress,
                               std::vector<picture::ScreenArea> monitors)
 {
@@ -125,6 +159,7 @@ ProgramDesktop programDesktop(WallpaperProgram program, const std::string& busAd
                 [](const std::vector<std::string>&, const std::string& path, const char* mode) {
                     if (!keepPcmanfmQtPlacement(path, mode))
                         failPlacement("pcmanfm-qt's settings do not hold the picture");
+                    writeLxqtRestoreStep(path, mode);
                 }};
     case WallpaperProgram::Pcmanfm:
         return {};
@@ -135,7 +170,7 @@ ProgramDesktop programDesktop(WallpaperProgram program, const std::string& busAd
     }
     return {{},
             [](const std::vector<std::string>& arguments, const std::string&, const char*) {
-                writeRestoreStep(arguments);
+                writeRootWindowRestoreStep(arguments);
             },
             std::move(monitors)};
 }

@@ -37,15 +37,18 @@ struct ProgramDesktop {
 
 // The real desktop of each program: pcmanfm-qt's must run on the session
 // bus at `busAddress`, and its settings file gets the placement, which it
-// does not write itself; the root window's programs are run again at the
-// next login by a restore step (restoreScriptPath()) that an autostart
-// entry runs.
+// does not write itself, and which a restore step (lxqtRestoreScriptPath())
+// hands it again at the next login; the root window's programs are run
+// again at the next login by a restore step (restoreScriptPath()). An
+// autostart entry runs each.
 ProgramDesktop programDesktop(WallpaperProgram program, const std::string& busAddress,
                               std::vector<picture::ScreenArea> monitors = {});
 
 // The restore step of the root window's wallpaper, which a window manager
 // that runs no autostart entries can run at its start.
 std::string restoreScriptPath();
+// The same for LXQt's desktop.
+std::string lxqtRestoreScriptPath();
 
 // The program for the root window: the first of hsetroot, feh and xwallpaper
 // that PATH has (hsetroot when none is there, which then fails to place).

@@ -4,7 +4,8 @@
 # by hsetroot, feh and xwallpaper, spanned, on one monitor and centred on
 # each, then brought back by the restore step;
 # XFCE's xfdesktop on xfconfd, after a new start of xfdesktop as well;
-# LXQt's pcmanfm-qt desktop, and the setting error while it is not running.
+# LXQt's pcmanfm-qt desktop, after a new start of it and its restore step
+# as well, and the setting error while it is not running.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/wallpaper_lib.sh"
 
@@ -127,7 +128,15 @@ start_pcmanfm
 check_both spanned spanned "LXQt span"
 "$DRIVER" monitor 1 "$WORK/small.bmp" || fail "LXQt: one monitor failed"
 check_both spanned small "LXQt one monitor"
-# (Not checked after a new start: pcmanfm-qt 1.2.1 writes the placement it
-# holds, which --wallpaper-mode does not change, over its settings file as it
-# ends.)
+# A new login: pcmanfm-qt 1.2.1 ends writing the placement it started with
+# over its settings file, and starts again; the session then runs the
+# autostart entry for LXQt, whose step hands the placement back.
+end_process "$DESKTOP_PID"
+start_pcmanfm
+ENTRY=$XDG_CONFIG_HOME/autostart/pictrim-wallpaper-lxqt.desktop
+grep -qx "OnlyShowIn=LXQt;" "$ENTRY" || fail "no autostart entry for LXQt: $(cat "$ENTRY" 2>&1)"
+grep -q "Exec=.*restore-lxqt-wallpaper" "$ENTRY" || fail "the LXQt entry runs no restore step: $(cat "$ENTRY")"
+echo "after a new start of pcmanfm-qt: monitor 1 $(differing 1 "$WORK/spanned-1.png"), monitor 2 $(differing 2 "$WORK/small-2.png") pixels differ before the restore step"
+/bin/sh "$XDG_DATA_HOME/pictrim/restore-lxqt-wallpaper" || fail "the LXQt restore step failed"
+check_both spanned small "LXQt after a new start of pcmanfm-qt and the restore step"
 echo "PASS"
