@@ -42,6 +42,32 @@ const BackgroundSchema& schemaOf(GsettingsDesktop desktop)
     return gnomeBackground;
 }
 
+// GSettings and its backend (the keyfile's file monitor above all) deliver
+// what they hear to the main context that was the thread's own when they
+// were made; the default one is the interface thread's, which would then
+// reload the backend's file while a worker writes to it. Every use here runs
+// under one context of its own instead, and takes its deliveries on the
+// thread that uses the settings, one use after the other.
+class OwnMainContext {
+public:
+    OwnMainContext() { g_main_context_push_thread_default(context()); }
+    ~OwnMainContext()
+    {
+        while (g_main_context_iteration(context(), FALSE)) {
+        }
+        g_main_context_pop_thread_default(context());
+    }
+    OwnMainContext(const OwnMainContext&) = delete;
+    OwnMainContext& operator=(const OwnMainContext&) = delete;
+
+private:
+    static GMainContext* context()
+    {
+        static GMainContext* const own = g_main_context_new();
+        return own;
+    }
+};
+
 // The settings of one schema. GIO aborts the process on a schema or key it
 // does not know, so both are looked up before they are used; a schema that is
 // not installed leaves the settings unopened.
@@ -87,6 +113,7 @@ public:
     }
 
 private:
+    OwnMainContext context_;  // first made, last gone
     GSettingsSchema* schema_ = nullptr;
     GSettings* settings_ = nullptr;
 };
