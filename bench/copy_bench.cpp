@@ -37,7 +37,11 @@ platform::Outside offscreenOutside()
         .executeDialog = [](QWidget*, platform::FileDialog&) { return false; },
         .showError = [](QWidget*, const QString& text) { std::printf("error: %s\n", qPrintable(text)); },
         .handToTextViewer = [](QObject*, const platform::ProcessLaunch&, const std::function<void()>&) {},
-        .clipboardPicture = [] { return platform::readClipboardPicture(QGuiApplication::clipboard()->mimeData()); },
+        .clipboardOffer =
+            [] {
+                return platform::ClipboardOffer{
+                    platform::readClipboardPicture(QGuiApplication::clipboard()->mimeData())};
+            },
         .setClipboardImage = [](const QImage& image) { QGuiApplication::clipboard()->setImage(image); },
         .desktopSettings = [] { return std::unique_ptr<platform::DesktopSettings>(); },
     };

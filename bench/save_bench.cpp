@@ -35,7 +35,7 @@ platform::Outside quietOutside()
         .executeDialog = [](QWidget*, platform::FileDialog&) { return false; },
         .showError = [](QWidget*, const QString& text) { std::printf("error: %s\n", qPrintable(text)); },
         .handToTextViewer = [](QObject*, const platform::ProcessLaunch&, const std::function<void()>&) {},
-        .clipboardPicture = [] { return platform::ClipboardPicture{}; },
+        .clipboardOffer = [] { return platform::ClipboardOffer{}; },
         .setClipboardImage = [](const QImage&) {},
         .desktopSettings = [] { return std::unique_ptr<platform::DesktopSettings>(); },
     };

@@ -22,6 +22,8 @@ public:
     // Any thread: the read stops at its next step.
     void cancel() noexcept { cancelled_.store(true, std::memory_order_relaxed); }
     bool cancelled() const noexcept { return cancelled_.load(std::memory_order_relaxed); }
+    // For waits that watch a flag of their own.
+    const std::atomic<bool>& cancelledFlag() const noexcept { return cancelled_; }
 
     // Any thread: the bytes read so far over the file's size, from 0 to 1.
     // A reader that reads as it decodes (JPEG, PNG, BMP, GIF, TIFF, a HEIC's

@@ -114,12 +114,6 @@ QSize declaredExtent(QImageReader& reader)
     return QSize(std::abs(declared.width()), std::abs(declared.height()));
 }
 
-picture::Error unsupported(std::string reason)
-{
-    return picture::Error(picture::ErrorKind::Unsupported, std::string(picture::messages::unsupportedClipboard),
-                          std::move(reason));
-}
-
 picture::Error outOfMemory()
 {
     return picture::Error(picture::ErrorKind::Unsupported, std::string(picture::messages::outOfMemory),
@@ -150,7 +144,7 @@ picture::Bitmap decodedByQt(QByteArray bytes)
     picture::checkPictureBounds(declared.width(), declared.height(), 24);
     QImage image;
     if (!reader.read(&image))
-        throw unsupported("Qt's reader: " + reader.errorString().toStdString());
+        throw unsupportedClipboardData("Qt's reader: " + reader.errorString().toStdString());
     return *fromClipboardImage(image);
 }
 
@@ -214,7 +208,7 @@ public:
             return {std::nullopt, picture::Error(picture::ErrorKind::InvalidGraphic,
                                                  std::string(picture::messages::invalidBitmap),
                                                  "an offered picture beyond the size bounds")};
-        return {std::nullopt, unsupported("offered as a picture, but no offered form decodes")};
+        return {std::nullopt, unsupportedClipboardData("offered as a picture, but no offered form decodes")};
     }
 
 private:
@@ -229,7 +223,7 @@ private:
 // the owner's order.
 ClipboardPicture searchOffers(const QStringList& forms, const FetchForm& fetch)
 {
-    if (std::none_of(forms.begin(), forms.end(), isPictureForm))
+    if (!offersPicture(forms))
         return {};
     Search search(fetch);
     for (const QString& form : preferredForms()) {
@@ -269,6 +263,17 @@ QImage toClipboardImage(const picture::Bitmap& picture, const picture::FrameStat
     return image;
 }
 
+picture::Error unsupportedClipboardData(std::string reason)
+{
+    return picture::Error(picture::ErrorKind::Unsupported, std::string(picture::messages::unsupportedClipboard),
+                          std::move(reason));
+}
+
+bool offersPicture(const QStringList& forms)
+{
+    return std::any_of(forms.begin(), forms.end(), isPictureForm);
+}
+
 ClipboardPicture pictureOfOffers(const QStringList& forms, const FetchForm& fetch)
 {
     try {
@@ -280,7 +285,7 @@ ClipboardPicture pictureOfOffers(const QStringList& forms, const FetchForm& fetc
 
 ClipboardPicture unansweredClipboard()
 {
-    return {std::nullopt, unsupported("the clipboard's owner stopped answering")};
+    return {std::nullopt, unsupportedClipboardData("the clipboard's owner stopped answering")};
 }
 
 ClipboardPicture readClipboardPicture(const QMimeData* offered)

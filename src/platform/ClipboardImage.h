@@ -4,6 +4,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QStringList>
+#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -36,6 +37,15 @@ struct ClipboardPicture {
     bool offersNothing() const { return !picture && !refusal; }
 };
 
+// What Paste finds on the clipboard: a picture, picture data it cannot take
+// or nothing, known at once; or another program's picture data still to be
+// taken in, which `take` does on any thread, its waits given up once
+// `givenUp` turns true.
+struct ClipboardOffer {
+    ClipboardPicture now;
+    std::function<ClipboardPicture(const std::atomic<bool>& givenUp)> take = {};
+};
+
 // One form (MIME type) of the data another program offers, as it answered
 // when asked for it.
 struct OfferedForm {
@@ -61,6 +71,12 @@ using FetchForm = std::function<OfferedForm(const QString& form)>;
 // unsupported-clipboard message; so does memory running out, with the
 // out-of-memory message.
 ClipboardPicture pictureOfOffers(const QStringList& forms, const FetchForm& fetch);
+
+// The unsupported-clipboard message, with the technical reason beside it.
+picture::Error unsupportedClipboardData(std::string reason);
+
+// Whether pictureOfOffers would try any of the forms.
+bool offersPicture(const QStringList& forms);
 
 // The clipboard's owner did not say what it offers.
 ClipboardPicture unansweredClipboard();

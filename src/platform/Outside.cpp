@@ -80,7 +80,7 @@ Outside realOutside()
         .executeDialog = executeFileDialog,
         .showError = showErrorBox,
         .handToTextViewer = handToTextViewer,
-        .clipboardPicture = takeClipboardPicture,
+        .clipboardOffer = clipboardOffer,
         .setClipboardImage = [](const QImage& image) { QGuiApplication::clipboard()->setImage(image); },
         .desktopSettings = [] { return std::make_unique<BusyDesktopSettings>(currentMonitors()); },
         .spanWallpaper = spanOnEveryMonitor,

@@ -27,8 +27,8 @@ struct Outside {
         handToTextViewer;
 
     // --- the clipboard and the desktop (copy, paste, wallpaper) ---
-    // What the system clipboard offers Paste; see takeClipboardPicture.
-    std::function<ClipboardPicture()> clipboardPicture = {};
+    // What the system clipboard offers Paste; see clipboardOffer.
+    std::function<ClipboardOffer()> clipboardOffer = {};
     // Replaces everything the system clipboard holds with the picture.
     std::function<void(const QImage& image)> setClipboardImage = {};
     // The desktop's wallpaper settings, opened for one command.

@@ -36,33 +36,56 @@ QByteArray displayName()
     return QByteArray(XDisplayString(x11->display()));
 }
 
-ClipboardPicture takeFrom(X11Selection& selection)
+// Another program's picture, over a connection of its own.
+ClipboardPicture takeFromDisplay(const QByteArray& display, const std::atomic<bool>& givenUp)
 {
-    if (!selection.hasOwner())
+    std::unique_ptr<X11Selection> selection = X11Selection::connect(display, ownerPatience, longestForm, givenUp);
+    if (!selection)
+        return unansweredClipboard();
+    if (!selection->hasOwner())
         return {};
-    std::optional<QStringList> forms = selection.offeredForms();
+    std::optional<QStringList> forms = selection->offeredForms();
     if (!forms)
         return unansweredClipboard();
-    return pictureOfOffers(*forms, [&selection](const QString& form) { return selection.fetch(form); });
+    return pictureOfOffers(*forms, [&selection](const QString& form) { return selection->fetch(form); });
+}
+
+// Whether the owner offers a picture, asked while the windows go on drawing.
+std::optional<ClipboardOffer> askOwner(const QByteArray& display)
+{
+    std::optional<ClipboardOffer> offer;
+    whileBusy(QString::fromUtf8(readout), [&offer, &display](const std::atomic<bool>& givenUp) {
+        std::unique_ptr<X11Selection> selection = X11Selection::connect(display, ownerPatience, longestForm, givenUp);
+        if (!selection)
+            return;
+        std::optional<QStringList> forms;
+        if (!selection->hasOwner())
+            offer = ClipboardOffer{};
+        else if (!(forms = selection->offeredForms()))
+            offer = ClipboardOffer{unansweredClipboard()};
+        else if (!offersPicture(*forms))
+            offer = ClipboardOffer{};
+        else
+            offer = ClipboardOffer{{}, [display](const std::atomic<bool>& givenUp) {
+                                       return takeFromDisplay(display, givenUp);
+                                   }};
+    });
+    return offer;
 }
 
 }  // namespace
 
-ClipboardPicture takeClipboardPicture()
+ClipboardOffer clipboardOffer()
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
     const QByteArray display = displayName();
     if (display.isEmpty() || clipboard->ownsClipboard())
-        return readClipboardPicture(clipboard->mimeData());
-    std::optional<ClipboardPicture> taken;
-    whileBusy(QString::fromUtf8(readout), [&taken, &display](const std::atomic<bool>& givenUp) {
-        if (auto selection = X11Selection::connect(display, ownerPatience, longestForm, givenUp))
-            taken = takeFrom(*selection);
-    });
+        return {readClipboardPicture(clipboard->mimeData())};
     // A display that takes no second connection is read through Qt.
-    if (!taken)
-        return readClipboardPicture(clipboard->mimeData());
-    return std::move(*taken);
+    std::optional<ClipboardOffer> offer = askOwner(display);
+    if (!offer)
+        return {readClipboardPicture(clipboard->mimeData())};
+    return std::move(*offer);
 }
 
 }  // namespace platform

@@ -80,22 +80,40 @@ void DocumentWindow::readPicture(const std::string& path, int32_t screenLongSide
                                  const PictureReading::ControlMaker& makeControl,
                                  std::function<void(PictureReading::Outcome&&)> finished)
 {
+    readCounts_ = true;
+    startReading(std::unique_ptr<PictureReading>(
+        PictureReading::ofFile(path, screenLongSide, makeControl, readingCallbacks(std::move(finished)))));
+}
+
+void DocumentWindow::takeInPicture(PictureReading::WholeRead take, const PictureReading::ControlMaker& makeControl,
+                                   std::function<void(PictureReading::Outcome&&)> finished)
+{
+    readCounts_ = false;
+    startReading(std::make_unique<PictureReading>(std::move(take), PictureReading::PreviewRead(), makeControl,
+                                                  readingCallbacks(std::move(finished))));
+}
+
+PictureReading::Callbacks DocumentWindow::readingCallbacks(std::function<void(PictureReading::Outcome&&)> finished)
+{
+    return {
+        .preview = [this](picture::PicturePreview&& preview) { showPreview(std::move(preview)); },
+        .progress =
+            [this](int percent) {
+                readPercent_ = percent;
+                emit readingChanged();
+            },
+        .finished =
+            [this, finished = std::move(finished)](PictureReading::Outcome&& outcome) {
+                endReading();
+                finished(std::move(outcome));
+            },
+    };
+}
+
+void DocumentWindow::startReading(std::unique_ptr<PictureReading> reading)
+{
     view_->setPlaceholder(QString::fromUtf8(loadingText));
-    reading_ = std::make_unique<PictureReading>(
-        path, screenLongSide, makeControl,
-        PictureReading::Callbacks{
-            .preview = [this](picture::PicturePreview&& preview) { showPreview(std::move(preview)); },
-            .progress =
-                [this](int percent) {
-                    readPercent_ = percent;
-                    emit readingChanged();
-                },
-            .finished =
-                [this, finished = std::move(finished)](PictureReading::Outcome&& outcome) {
-                    endReading();
-                    finished(std::move(outcome));
-                },
-        });
+    reading_ = std::move(reading);
     emit readingChanged();
 }
 
@@ -103,6 +121,8 @@ QString DocumentWindow::readingText() const
 {
     if (!reading_)
         return {};
+    if (!readCounts_)
+        return QString::fromUtf8(loadingText);
     const QString progress = QStringLiteral("%1 %2%").arg(QString::fromUtf8(loadingText)).arg(readPercent_);
     return preview_.empty() ? progress : QString::fromUtf8(previewText) + QLatin1Char(' ') + progress;
 }

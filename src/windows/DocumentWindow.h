@@ -63,6 +63,10 @@ public:
     // gave; closing the document cancels the read and calls nothing.
     void readPicture(const std::string& path, int32_t screenLongSide, const PictureReading::ControlMaker& makeControl,
                      std::function<void(PictureReading::Outcome&&)> finished);
+    // The same for a picture another program offers: `take` brings it in on
+    // a thread of its own; no preview, and no share of it to count.
+    void takeInPicture(PictureReading::WholeRead take, const PictureReading::ControlMaker& makeControl,
+                       std::function<void(PictureReading::Outcome&&)> finished);
     bool isReading() const { return reading_ != nullptr; }
     // What the readout says while the picture is read: its progress, and
     // whether a preview shows.
@@ -136,6 +140,8 @@ private:
     void fitAroundView();
     bool reaches(QMouseEvent* event) const;
     void showPreview(picture::PicturePreview&& preview);
+    PictureReading::Callbacks readingCallbacks(std::function<void(PictureReading::Outcome&&)> finished);
+    void startReading(std::unique_ptr<PictureReading> reading);
     void endReading();
 
     PictureView* view_;
@@ -149,5 +155,6 @@ private:
     // shown in the picture's place (never framed or copied).
     std::unique_ptr<PictureReading> reading_;
     int readPercent_ = 0;
+    bool readCounts_ = false;  // the read reports the share of a file read
     picture::Bitmap preview_;
 };

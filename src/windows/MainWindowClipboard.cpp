@@ -30,10 +30,36 @@ void MainWindow::copy()
 // Edit > Paste: a clipboard picture as a new "New Image" document at 100 %.
 // The clipboard keeps what it holds; without picture data nothing happens.
 // The window is made before the picture is taken in, so picture data that
-// cannot be taken leaves it open and empty.
+// cannot be taken leaves it open and empty. Another program's picture is
+// taken in on a thread of its own while the window goes on answering, as a
+// file is read; Esc or closing the window gives it up.
 void MainWindow::paste()
 {
-    showOfferedPicture(outside_.clipboardPicture());
+    platform::ClipboardOffer offer = outside_.clipboardOffer();
+    if (!offer.take)
+        return showOfferedPicture(std::move(offer.now));
+    DocumentWindow* doc = addDocument(std::nullopt);
+    doc->takeInPicture(
+        [take = std::move(offer.take)](picture::ReadControl& control) -> std::optional<picture::Bitmap> {
+            platform::ClipboardPicture taken = take(control.cancelledFlag());
+            if (control.cancelled())
+                return std::nullopt;
+            if (taken.refusal)
+                throw *taken.refusal;
+            if (!taken.picture)  // the owner let the picture go meanwhile
+                throw platform::unsupportedClipboardData("the picture was gone when it was taken");
+            return std::move(taken.picture);
+        },
+        readControlMaker_,
+        [this, doc](PictureReading::Outcome&& outcome) {
+            if (auto* failure = std::get_if<std::exception_ptr>(&outcome))
+                runGuarded([&] { std::rethrow_exception(*failure); });
+            else
+                doc->showNewPicture(std::move(std::get<picture::Bitmap>(outcome)));
+            if (doc == activeDocument())
+                applyCommandRules();
+        });
+    applyCommandRules();
 }
 
 void MainWindow::showOfferedPicture(platform::ClipboardPicture&& offered)

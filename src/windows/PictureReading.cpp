@@ -13,18 +13,39 @@ constexpr int progressIntervalMs = 100;
 
 }  // namespace
 
-PictureReading::PictureReading(const std::string& path, int32_t screenLongSide, const ControlMaker& makeControl,
+PictureReading* PictureReading::ofFile(const std::string& path, int32_t screenLongSide,
+                                       const ControlMaker& makeControl, Callbacks callbacks)
+{
+    return new PictureReading(
+        [path](picture::ReadControl& control) { return picture::openPictureFile(path, control); },
+        [path, screenLongSide](picture::ReadControl& control) {
+            return picture::previewOfPictureFile(path, screenLongSide, control);
+        },
+        makeControl, std::move(callbacks));
+}
+
+PictureReading::PictureReading(WholeRead wholeRead, PreviewRead previewRead, const ControlMaker& makeControl,
                                Callbacks callbacks, QObject* parent)
     : QObject(parent), control_(makeControl()), previewControl_(makeControl()), callbacks_(std::move(callbacks))
 {
-    // The threads share the control, and so outlive this object safely; they
-    // give their results to this thread, where the pointer says whether the
-    // reading is still wanted.
+    readWhole(std::move(wholeRead));
+    if (previewRead)
+        readPreview(std::move(previewRead));
+    progressTimer_.setInterval(progressIntervalMs);
+    connect(&progressTimer_, &QTimer::timeout, this, [this] { callbacks_.progress(percent()); });
+    progressTimer_.start();
+}
+
+// The threads share their control, and so outlive this object safely; they
+// give their results to this thread, where the pointer says whether the
+// reading is still wanted.
+void PictureReading::readWhole(WholeRead wholeRead)
+{
     const QPointer<PictureReading> self(this);
-    std::thread([self, path, control = control_, this] {
+    std::thread([self, wholeRead = std::move(wholeRead), control = control_, this] {
         Outcome outcome;
         try {
-            std::optional<picture::Bitmap> picture = picture::openPictureFile(path, *control);
+            std::optional<picture::Bitmap> picture = wholeRead(*control);
             if (!picture)
                 return;
             outcome = std::move(*picture);
@@ -47,9 +68,13 @@ PictureReading::PictureReading(const std::string& path, int32_t screenLongSide, 
             },
             Qt::QueuedConnection);
     }).detach();
-    std::thread([self, path, screenLongSide, control = previewControl_, this] {
-        std::optional<picture::PicturePreview> preview =
-            picture::previewOfPictureFile(path, screenLongSide, *control);
+}
+
+void PictureReading::readPreview(PreviewRead previewRead)
+{
+    const QPointer<PictureReading> self(this);
+    std::thread([self, previewRead = std::move(previewRead), control = previewControl_, this] {
+        std::optional<picture::PicturePreview> preview = previewRead(*control);
         if (!preview || control->cancelled())
             return;
         auto shared = std::make_shared<picture::PicturePreview>(std::move(*preview));
@@ -61,9 +86,6 @@ PictureReading::PictureReading(const std::string& path, int32_t screenLongSide, 
             },
             Qt::QueuedConnection);
     }).detach();
-    progressTimer_.setInterval(progressIntervalMs);
-    connect(&progressTimer_, &QTimer::timeout, this, [this] { callbacks_.progress(percent()); });
-    progressTimer_.start();
 }
 
 PictureReading::~PictureReading()

@@ -1,7 +1,7 @@
 #pragma once
-// A picture file read on threads of its own, so that the window keeps
-// answering while a big photo arrives: the whole picture, and beside it a
-// reduced preview where the file offers a quick one. What the threads find
+// A picture read on threads of its own, so that the window keeps answering
+// while a big photo arrives: the whole picture, and beside it a reduced
+// preview where the file offers a quick one. What the threads find
 // comes back on the thread that started the reading, through the callbacks;
 // a cancelled reading (or one destroyed, which cancels it) calls none of
 // them, and its threads stop at their next step and free what they hold.
@@ -10,6 +10,7 @@
 #include <exception>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -30,8 +31,15 @@ public:
     // Makes the controls the reading runs under, one for the whole picture
     // and then one for the preview; tests make slow ones.
     using ControlMaker = std::function<std::shared_ptr<picture::ReadControl>()>;
+    // The reads, each on its thread under its control: nothing when cancelled.
+    using WholeRead = std::function<std::optional<picture::Bitmap>(picture::ReadControl&)>;
+    using PreviewRead = std::function<std::optional<picture::PicturePreview>(picture::ReadControl&)>;
 
-    PictureReading(const std::string& path, int32_t screenLongSide, const ControlMaker& makeControl,
+    // A picture file, with the preview made for a screen of that longer side.
+    static PictureReading* ofFile(const std::string& path, int32_t screenLongSide, const ControlMaker& makeControl,
+                                  Callbacks callbacks);
+    // Any read; without a preview when previewRead is empty.
+    PictureReading(WholeRead wholeRead, PreviewRead previewRead, const ControlMaker& makeControl,
                    Callbacks callbacks, QObject* parent = nullptr);
     ~PictureReading() override;
 
@@ -40,6 +48,8 @@ public:
     int percent() const;
 
 private:
+    void readWhole(WholeRead wholeRead);
+    void readPreview(PreviewRead previewRead);
     void deliver(const std::function<void()>& delivery);
 
     std::shared_ptr<picture::ReadControl> control_;

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPointer>
 #include <QProcess>
 #include <QStatusBar>
 #include <QTest>
@@ -27,6 +28,7 @@
 #include "picture/BmpWriter.h"
 #include "picture/DecodedPicture.h"
 #include "platform/SystemClipboard.h"
+#include "windows/FrameReadoutLabel.h"
 
 // Messages in the failure output as text.
 inline void PrintTo(const QString& text, std::ostream* out)
@@ -105,7 +107,7 @@ protected:
         // The save dialog answers, then the folder named in vanishOnConfirm goes.
         platform::Outside outside = fake.outside();
         // The X display's clipboard, read as the program reads it.
-        outside.clipboardPicture = platform::takeClipboardPicture;
+        outside.clipboardOffer = platform::clipboardOffer;
         outside.executeDialog = [this, answer = outside.executeDialog](QWidget* parent, platform::FileDialog& dialog) {
             bool confirmed = answer(parent, dialog);
             if (vanishOnConfirm)
@@ -161,6 +163,15 @@ protected:
 
     QString path(const fs::path& p) const { return QString::fromStdString(p.string()); }
 
+    // Edit > Paste, and the picture's arrival in the document it makes.
+    void paste()
+    {
+        run(Command::Paste);
+        waitForReads();
+    }
+
+    QString readout() const { return mainWindow->statusBar()->findChild<FrameReadoutLabel*>()->text(); }
+
     // The program goes on: a small picture another program offers pastes
     // as a new document.
     void expectStillWorking()
@@ -168,7 +179,7 @@ protected:
         fake.errors.clear();
         const int before = mainWindow->documentCount();
         offer("image/png", madepng::flat(5, 3));
-        run(Command::Paste);
+        paste();
         stopOffering();
         EXPECT_TRUE(fake.errors.empty());
         EXPECT_EQ(mainWindow->documentCount(), before + 1);
@@ -202,7 +213,7 @@ TEST_F(FaultCases, HostileClipboardsAreRefusedInTheProgramsWords)
         offer(c.type, c.bytes);
         fake.errors.clear();
         const int before = mainWindow->documentCount();
-        run(Command::Paste);
+        paste();
         if (c.message) {
             EXPECT_EQ(fake.errors, std::vector<QString>{*c.message});
         } else {
@@ -229,7 +240,7 @@ TEST_F(FaultCases, ALargePictureAnotherProgramOffersPastesInLittleMoreMemoryThan
     fake.errors.clear();
     {
         AddressSpaceLimit limit(pictureBytes / 10 * 11 + (size_t(16) << 20) + readingThread);
-        run(Command::Paste);
+        paste();
     }
     stopOffering();
     ASSERT_EQ(fake.errors, std::vector<QString>{});
@@ -246,6 +257,50 @@ TEST_F(FaultCases, ALargePictureAnotherProgramOffersPastesInLittleMoreMemoryThan
                                     picture::overWhite(sample(1), sample(4))}))
             << "at (" << x << ", " << y << ")";
     }
+}
+
+// Another program's picture comes in while the window goes on: Paste makes
+// the document at once, which says that it is loading and offers no frame or
+// copy until the picture is there; Esc on it, or closing it, gives the
+// picture up and leaves no document, and a paste after that still works.
+TEST_F(FaultCases, AnotherProgramsPictureComesInBehindTheWindowAndEscGivesItUp)
+{
+    constexpr int32_t side = 3000;
+    const std::string offered = madepng::stripes(side, side, madepng::rgba);
+    for (const char* ending : {"arrives", "Esc", "closed"}) {
+        SCOPED_TRACE(ending);
+        // xclip ends on an error when the reader it serves goes away part-way.
+        offer("image/png", offered);
+        fake.errors.clear();
+        const int before = mainWindow->documentCount();
+        run(Command::Paste);
+        const QPointer<DocumentWindow> doc = mainWindow->activeDocument();
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(mainWindow->documentCount(), before + 1);
+        // Nothing the reading thread sends can arrive before the event loop runs again.
+        EXPECT_TRUE(doc->isReading());
+        EXPECT_EQ(readout(), QStringLiteral("読み込み中"));
+        EXPECT_FALSE(mainWindow->action(Command::Copy)->isEnabled());
+        EXPECT_FALSE(mainWindow->action(Command::Save)->isEnabled());
+        if (std::string_view(ending) == "arrives") {
+            waitForReads();
+            ASSERT_FALSE(doc.isNull());
+            EXPECT_EQ(QSize(doc->picture().width(), doc->picture().height()), QSize(side, side));
+            EXPECT_TRUE(mainWindow->action(Command::Copy)->isEnabled());
+        } else {
+            if (std::string_view(ending) == "Esc")
+                QTest::keyClick(doc.data(), Qt::Key_Escape);
+            else
+                doc->close();
+            settle();
+            EXPECT_TRUE(doc.isNull());
+            EXPECT_EQ(mainWindow->documentCount(), before);
+        }
+        EXPECT_EQ(fake.errors, std::vector<QString>{});
+    }
+    stopOffering();
+    expectStillWorking();
+    EXPECT_EQ(mainWindow->documentCount(), 2);
 }
 
 // Another program stops answering while it holds the clipboard (stopped by

@@ -75,8 +75,11 @@ struct FakeOutside {
                 },
             // The offscreen platform keeps the clipboard inside the process,
             // where the tests read and write it as other programs would.
-            .clipboardPicture =
-                [] { return platform::readClipboardPicture(QGuiApplication::clipboard()->mimeData()); },
+            .clipboardOffer =
+                [] {
+                    return platform::ClipboardOffer{
+                        platform::readClipboardPicture(QGuiApplication::clipboard()->mimeData())};
+                },
             .setClipboardImage = [](const QImage& image) { QGuiApplication::clipboard()->setImage(image); },
             .desktopSettings =
                 [this]() -> std::unique_ptr<platform::DesktopSettings> {
