@@ -31,6 +31,15 @@ void check(const heif_error& error)
     refuseInvalid(reason);
 }
 
+// The same for a call that reads the file: a file that ended under it is
+// refused as a file cut short, whatever libheif made of the zeros it got.
+void check(const heif_error& error, const ReaderInput& input)
+{
+    if (error.code != heif_error_Ok && input.cutShort())
+        refuseTruncated("libheif: " + std::string(error.message ? error.message : "") + ", the file cut short");
+    check(error);
+}
+
 template <typename T, void (*release)(T*)>
 class Owned {
 public:
@@ -71,16 +80,13 @@ int64_t positionOf(void* userdata)
 }
 
 // libheif checks that the file is long enough before it reads, and aborts
-// the program when a read it checked then fails: a cancelled read hands it
-// zeros, and the next check ends the decode.
+// the program when a read it checked then fails: a read cut short (the read
+// cancelled, or the file shortened since it was opened) hands it zeros, the
+// next check ends the decode, and a decode that got that far is refused.
 int readBytes(void* data, size_t size, void* userdata)
 {
     ReaderInput& input = inputOf(userdata);
     const size_t got = input.read(std::span(static_cast<uint8_t*>(data), size));
-    if (got == size)
-        return 0;
-    if (!input.cancelled())
-        return -1;
     std::fill_n(static_cast<uint8_t*>(data) + got, size - got, uint8_t(0));
     return 0;
 }
@@ -94,8 +100,9 @@ int seekTo(int64_t position, void* userdata)
 heif_reader_grow_status sizeReached(int64_t size, void* userdata)
 {
     const ReaderInput& input = inputOf(userdata);
-    return uint64_t(size) <= input.size() && !input.cancelled() ? heif_reader_grow_status_size_reached
-                                                                : heif_reader_grow_status_size_beyond_eof;
+    return uint64_t(size) <= input.size() && !input.cancelled() && !input.cutShort()
+               ? heif_reader_grow_status_size_reached
+               : heif_reader_grow_status_size_beyond_eof;
 }
 
 const heif_reader readerCalls{1, positionOf, readBytes, seekTo, sizeReached};
@@ -112,7 +119,7 @@ Context readContext(ReaderInput& input, int sideLimit)
         throw std::bad_alloc();
     heif_context_set_maximum_image_size_limit(context.get(), sideLimit);
     input.seek(0);
-    check(heif_context_read_from_reader(context.get(), &readerCalls, &input, nullptr));
+    check(heif_context_read_from_reader(context.get(), &readerCalls, &input, nullptr), input);
     return context;
 }
 
@@ -298,7 +305,10 @@ Bitmap decodeImage(ReaderInput& input, Handle (*shown)(Handle primary))
     options.get()->convert_hdr_to_8bit = !deep;
     Image image;
     check(heif_decode_image(handle.get(), const_cast<heif_image**>(image.receive()), heif_colorspace_RGB, chroma,
-                            options.get()));
+                            options.get()),
+          input);
+    if (input.cutShort())
+        refuseTruncated("the file ended while libheif read it");
     Bitmap picture = allocateDecoded(width, height, 24);
     copyRows(image.get(), alpha, picture);
     convertStatedColours(handle.get(), picture);

@@ -202,6 +202,42 @@ TEST(ReadControl, ErrorsInTheMiddleOfAReadAreThePlainOpens)
     EXPECT_TRUE(sameOutcome(openPlainly(missing), openOnWorker(missing, control)));
 }
 
+// A file another program shortens while it is read (the first piece is in,
+// the rest is half gone): the same as a file cut short, never an abort in a
+// library that checked the file's length before.
+class ShortenedAfterTheFirstPiece : public ReadControl {
+public:
+    explicit ShortenedAfterTheFirstPiece(std::string path) : path_(std::move(path)) {}
+
+protected:
+    void afterPiece(uint64_t) noexcept override
+    {
+        if (!shortened_)
+            fs::resize_file(path_, fs::file_size(path_) / 2);
+        shortened_ = true;
+    }
+
+private:
+    std::string path_;
+    bool shortened_ = false;
+};
+
+TEST(ReadControl, AFileShortenedWhileItIsReadEndsAsAFileCutShort)
+{
+    testsupport::TemporaryFolder folder;
+    for (const char* name : everyFormat) {
+        SCOPED_TRACE(name);
+        const std::string path = folder.file(name);
+        fs::copy_file(Files::get().path(name), path);
+        ShortenedAfterTheFirstPiece control(path);
+        const Outcome outcome = openOnWorker(path, control);
+        const Outcome cutShort = openPlainly(path);
+        ASSERT_EQ(outcome.index(), cutShort.index()) << "a picture where the short file gives an error, or the reverse";
+        if (auto* error = std::get_if<ErrorSeen>(&outcome))
+            EXPECT_EQ(error->message, std::get<ErrorSeen>(cutShort).message);
+    }
+}
+
 // An input that delivers a piece, then waits until the other thread has
 // seen a quarter of the file arrive and cancelled: a slow disk whose reader
 // the user gives up on.
