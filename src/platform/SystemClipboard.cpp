@@ -24,7 +24,7 @@ constexpr std::chrono::milliseconds ownerPatience{3000};
 // of 16-bit channels.
 constexpr uint64_t longestForm = picture::maxPixelBytes * 3;
 
-const char* const readout = "ｸﾘｯﾌﾟﾎﾞｰﾄﾞから読み込んでいます (Esc で中止)";
+const char* const readout = QT_TRANSLATE_NOOP("Readouts", "ｸﾘｯﾌﾟﾎﾞｰﾄﾞから読み込んでいます (Esc で中止)");
 
 // The name of the X display Qt opened (from the command line or DISPLAY);
 // empty on any other platform.
@@ -55,7 +55,7 @@ ClipboardPicture takeClipboardPicture()
     if (display.isEmpty() || clipboard->ownsClipboard())
         return readClipboardPicture(clipboard->mimeData());
     std::optional<ClipboardPicture> taken;
-    whileBusy(QString::fromUtf8(readout), [&taken, &display](const std::atomic<bool>& givenUp) {
+    whileBusy(QCoreApplication::translate("Readouts", readout), [&taken, &display](const std::atomic<bool>& givenUp) {
         if (auto selection = X11Selection::connect(display, ownerPatience, longestForm, givenUp))
             taken = takeFrom(*selection);
     });
