@@ -73,20 +73,20 @@ Language interfaceLanguage()
     return interfaceLanguage([](const char* name) { return std::getenv(name); });
 }
 
-void speak(Language language)
+void speak(Language language, QObject* owner)
 {
     const bool english = language == Language::English;
     QLocale::setDefault(english ? QLocale(QLocale::English, QLocale::UnitedStates)
                                 : QLocale(QLocale::Japanese, QLocale::Japan));
     // Qt's own texts (the file dialogs, a document's system menu, the message
     // boxes' buttons); without Qt's translations installed they stay in English.
-    auto* qtTexts = new QTranslator(qApp);
+    auto* qtTexts = new QTranslator(owner);
     if (qtTexts->load(english ? QStringLiteral("qtbase_en") : QStringLiteral("qtbase_ja"),
                       QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qtTexts);
     if (!english)
         return;
-    auto* ownTexts = new QTranslator(qApp);
+    auto* ownTexts = new QTranslator(owner);
     if (ownTexts->load(QStringLiteral(":/translations/pictrim_en.qm")))
         QCoreApplication::installTranslator(ownTexts);
 }

@@ -3,6 +3,8 @@
 // written in, or English for users whose language is English.
 #include <functional>
 
+class QObject;
+
 namespace platform {
 
 enum class Language { Japanese, English };
@@ -18,7 +20,8 @@ Language interfaceLanguage(const std::function<const char*(const char* name)>& l
 Language interfaceLanguage();
 
 // Installs the program's texts and Qt's own in the language, and makes it
-// the default locale; the translators belong to the application.
-void speak(Language language);
+// the default locale. The translators belong to the owner: they are taken
+// out again with it.
+void speak(Language language, QObject* owner);
 
 }  // namespace platform

@@ -170,7 +170,7 @@ int main(int argc, char* argv[])
     const std::unique_ptr<QApplication> app = applicationOnDisplay(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pictrim"));
     platform::substituteWindowsFonts();
-    platform::speak(platform::interfaceLanguage());
+    platform::speak(platform::interfaceLanguage(), app.get());
 
     MainWindow mainWindow(platform::realOutside());
     mainWindow.rememberPlacesIn(platform::userSettingsFile());
