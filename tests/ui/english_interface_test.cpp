@@ -147,7 +147,8 @@ TEST_F(InterfaceLanguageWindow, MenusHintsAndMessagesSpeakTheUsersLanguage)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QByteArray(64, 'x'));
     file.close();
-    const QString missing = folder.filePath(QStringLiteral("missing.bmp"));
+    // A name with what a translated text marks its own places with.
+    const QString missing = folder.filePath(QStringLiteral("missing %1 %2.bmp"));
 
     const struct {
         Environment environment;
