@@ -50,7 +50,8 @@ document windows, lays a selection frame of an exact screen size on a
 picture, moves it with the left mouse button and resizes it at a fixed aspect
 with the right. Copy puts exactly
 the framed pixels on the clipboard; saved files become the desktop
-wallpaper, centred or tiled. The interface is Japanese.
+wallpaper, centred or tiled. The interface is Japanese, or English
+for users whose language is English.
 
 pictrim-cut cuts wallpapers in batches from the command line.")
 # Libraries come from the binaries; what the program starts or reads at run

@@ -78,6 +78,7 @@ ROOT=$WORK/root
 dpkg-deb -x "$DEB" "$ROOT"
 for file in usr/bin/pictrim usr/bin/pictrim-cut \
             usr/share/pictrim/help/howto.txt usr/share/pictrim/help/readme.txt \
+            usr/share/pictrim/help/howto-en.txt usr/share/pictrim/help/readme-en.txt \
             usr/share/applications/example.pictrim.Pictrim.desktop \
             usr/share/metainfo/example.pictrim.Pictrim.metainfo.xml \
             usr/share/man/man1/pictrim.1.gz usr/share/man/man1/pictrim-cut.1.gz \

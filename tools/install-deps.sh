@@ -10,7 +10,7 @@ packages=(
   libpng-dev libwebp-dev libtiff-dev libgif-dev libheif-dev libexif-dev liblcms2-dev libjxl-dev
   libglib2.0-dev libglib2.0-bin gsettings-desktop-schemas
   fonts-ipafont-gothic fonts-ipafont-mincho xdg-utils
-  qt6-translations-l10n
+  qt6-translations-l10n qt6-l10n-tools qt6-tools-dev
 )
 if [ "${1:-}" = "--tests" ]; then
   # the tests' libraries (GoogleTest; Qt's JavaScript engine; zlib for

@@ -10,28 +10,35 @@ std::string systemError(std::string_view call)
     return std::string(call) + ": " + std::strerror(errno);
 }
 
+std::string Message::text() const
+{
+    std::string text(pattern);
+    const size_t at = text.find("%1");
+    return at == std::string::npos ? text : text.replace(at, 2, part);
+}
+
 }  // namespace picture
 
 namespace picture::messages {
 
-std::string cannotOpen(std::string_view path)
+Message cannotOpen(std::string_view path)
 {
-    return "ﾌｧｲﾙ " + std::string(path) + " は開けません";
+    return {cannotOpenPattern, std::string(path)};
 }
 
-std::string cannotCreate(std::string_view path)
+Message cannotCreate(std::string_view path)
 {
-    return "ﾌｧｲﾙ " + std::string(path) + " を作成できません";
+    return {cannotCreatePattern, std::string(path)};
 }
 
-std::string jpegError(int code)
+Message jpegError(int code)
 {
-    return "JPEG error #" + std::to_string(code);
+    return {jpegErrorPattern, std::to_string(code)};
 }
 
-std::string unknownExtension(std::string_view ext)
+Message unknownExtension(std::string_view ext)
 {
-    return "拡張子 ." + std::string(ext) + " の画像形式は処理できません";
+    return {unknownExtensionPattern, std::string(ext)};
 }
 
 }  // namespace picture::messages

@@ -131,7 +131,12 @@ const PictureFormat* formatOfFileContent(const std::string& path)
     }
 }
 
-std::string openDialogFilter()
+std::string captionAsWritten(std::string_view caption)
+{
+    return std::string(caption);
+}
+
+std::string openDialogFilter(CaptionWording wording)
 {
     std::string filter;
     std::string allWallpapers;
@@ -139,22 +144,22 @@ std::string openDialogFilter()
         if (!hasOwnOpenEntry(format))
             continue;
         const std::string patterns = patternsOf(extensionsIn(format.openEntry.names), true);
-        filter += std::string(format.openEntry.caption) + '|' + patterns + '|';
+        filter += wording(format.openEntry.caption) + '|' + patterns + '|';
         allWallpapers += (allWallpapers.empty() ? "" : ";") + patterns;
     }
-    filter += std::string(allWallpapersCaption) + '|' + allWallpapers + '|';
+    filter += wording(allWallpapersCaption) + '|' + allWallpapers + '|';
     const std::vector<std::string_view> others = otherPictureNames();
-    filter += std::string(otherPicturesCaption) + '(' + patternsOf(others, false) + ")|" + patternsOf(others, true);
+    filter += wording(otherPicturesCaption) + '(' + patternsOf(others, false) + ")|" + patternsOf(others, true);
     return filter;
 }
 
-std::string saveDialogFilter()
+std::string saveDialogFilter(CaptionWording wording)
 {
     std::string filter;
     for (const PictureFormat* format : saveDialogFormats()) {
         if (!filter.empty())
             filter += '|';
-        filter += std::string(format->saveCaption) + '|' + patternOf(extensionsIn(format->extensions).front(), false);
+        filter += wording(format->saveCaption) + '|' + patternOf(extensionsIn(format->extensions).front(), false);
     }
     return filter;
 }

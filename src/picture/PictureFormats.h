@@ -71,9 +71,11 @@ const PictureFormat* formatOfFileContent(const std::string& path);
 // The dialogs' filters, "caption|pattern;pattern|caption|pattern...". The
 // open dialog lists the wallpaper formats' own entries, then one of them
 // all, then the other pictures; the save dialog lists each format with a
-// writer.
-std::string openDialogFilter();
-std::string saveDialogFilter();
+// writer. Each caption is put in the user's words by the given function.
+using CaptionWording = std::string (*)(std::string_view caption);
+std::string captionAsWritten(std::string_view caption);
+std::string openDialogFilter(CaptionWording wording = captionAsWritten);
+std::string saveDialogFilter(CaptionWording wording = captionAsWritten);
 // The entry (1-based) each dialog starts on: the open dialog's entry of all
 // wallpapers, the save dialog's bitmap entry.
 int openDialogStartEntry();

@@ -156,7 +156,7 @@ private:
             name->clear();
         } else if (fileMode() == ExistingFile && !typed.exists()) {
             QMessageBox::warning(this, windowTitle(),
-                                 tr("%1\nFile not found.\nPlease verify the correct file name was given.")
+                                 QFileDialog::tr("%1\nFile not found.\nPlease verify the correct file name was given.")
                                      .arg(typed.fileName()));
         } else {
             nameWithQuotes_ = typed.absoluteFilePath();

@@ -16,12 +16,12 @@ namespace platform {
 
 namespace {
 
-const char* const readout = "壁紙を設定しています (Esc で中止)";
+const char* const readout = QT_TRANSLATE_NOOP("Readouts", "壁紙を設定しています (Esc で中止)");
 
 // Work that waits on the desktop, off the interface thread (see BusyWait.h).
 void busy(const std::function<void()>& work)
 {
-    whileBusy(QString::fromUtf8(readout), [&work](const std::atomic<bool>&) { work(); });
+    whileBusy(QCoreApplication::translate("Readouts", readout), [&work](const std::atomic<bool>&) { work(); });
 }
 
 // The desktop's settings, opened and asked off the interface thread: a

@@ -24,7 +24,7 @@ constexpr std::chrono::milliseconds ownerPatience{3000};
 // of 16-bit channels.
 constexpr uint64_t longestForm = picture::maxPixelBytes * 3;
 
-const char* const readout = "ｸﾘｯﾌﾟﾎﾞｰﾄﾞから読み込んでいます (Esc で中止)";
+const char* const readout = QT_TRANSLATE_NOOP("Readouts", "ｸﾘｯﾌﾟﾎﾞｰﾄﾞから読み込んでいます (Esc で中止)");
 
 // The name of the X display Qt opened (from the command line or DISPLAY);
 // empty on any other platform.
@@ -54,7 +54,7 @@ ClipboardPicture takeFromDisplay(const QByteArray& display, const std::atomic<bo
 std::optional<ClipboardOffer> askOwner(const QByteArray& display)
 {
     std::optional<ClipboardOffer> offer;
-    whileBusy(QString::fromUtf8(readout), [&offer, &display](const std::atomic<bool>& givenUp) {
+    whileBusy(QCoreApplication::translate("Readouts", readout), [&offer, &display](const std::atomic<bool>& givenUp) {
         std::unique_ptr<X11Selection> selection = X11Selection::connect(display, ownerPatience, longestForm, givenUp);
         if (!selection)
             return;
@@ -66,8 +66,8 @@ std::optional<ClipboardOffer> askOwner(const QByteArray& display)
         else if (!offersPicture(*forms))
             offer = ClipboardOffer{};
         else
-            offer = ClipboardOffer{{}, [display](const std::atomic<bool>& givenUp) {
-                                       return takeFromDisplay(display, givenUp);
+            offer = ClipboardOffer{{}, [display](const std::atomic<bool>& takeGivenUp) {
+                                       return takeFromDisplay(display, takeGivenUp);
                                    }};
     });
     return offer;

@@ -23,9 +23,9 @@ QFont labelFont(const char* family, int pixelHeight, bool italic)
     return font;
 }
 
-QLabel* navyLabel(QWidget* parent, const char* caption, QRect place, const QFont& font)
+QLabel* navyLabel(QWidget* parent, const QString& caption, QRect place, const QFont& font)
 {
-    auto* label = new QLabel(QString::fromUtf8(caption), parent);
+    auto* label = new QLabel(caption, parent);
     label->setGeometry(place);
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);  // the text's top at the label's top, as it is laid out
     label->setFont(font);
@@ -39,7 +39,7 @@ QLabel* navyLabel(QWidget* parent, const char* caption, QRect place, const QFont
 
 AboutBox::AboutBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint)
 {
-    setWindowTitle(QString::fromUtf8("ﾊﾞｰｼﾞｮﾝ情報"));
+    setWindowTitle(tr("ﾊﾞｰｼﾞｮﾝ情報"));
     setFixedSize(298, 218);
     QFont formFont(QString::fromUtf8(platform::fontname::msPGothic));
     formFont.setPixelSize(12);
@@ -56,12 +56,12 @@ AboutBox::AboutBox(QWidget* parent) : QDialog(parent, Qt::Dialog | Qt::MSWindows
 
     using platform::fontname::msGothic;
     using platform::fontname::msMincho;
-    navyLabel(panel, "Pictrim", {76, 24, 150, 24}, labelFont(msGothic, 24, false));
+    navyLabel(panel, QStringLiteral("Pictrim"), {76, 24, 150, 24}, labelFont(msGothic, 24, false));
     const std::string version = "Version " + std::string(pictrimVersion);  // the project version
-    navyLabel(panel, version.c_str(), {128, 56, 144, 21}, labelFont(msGothic, 21, false));
+    navyLabel(panel, QString::fromStdString(version), {128, 56, 144, 21}, labelFont(msGothic, 21, false));
     // The labels keep their sizes: these texts fit them whole in their fonts.
-    navyLabel(panel, "(C) 2026 Pictrim", {8, 104, 189, 19}, labelFont(msGothic, 19, true));
-    QLabel* comments = navyLabel(panel, "開発チーム", {156, 132, 108, 16}, labelFont(msMincho, 16, true));
+    navyLabel(panel, QStringLiteral("(C) 2026 Pictrim"), {8, 104, 189, 19}, labelFont(msGothic, 19, true));
+    QLabel* comments = navyLabel(panel, tr("開発チーム"), {156, 132, 108, 16}, labelFont(msMincho, 16, true));
     comments->setWordWrap(true);
 
     okButton_ = new QPushButton(QStringLiteral("OK"), this);

@@ -1,5 +1,6 @@
 #include "BezelDialog.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
@@ -10,11 +11,6 @@
 #include "platform/Monitors.h"
 
 namespace {
-
-QString text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
 
 // A monitor as the user knows it: its connector, else its number in the
 // Area > 現在の画面 list.
@@ -33,7 +29,7 @@ std::vector<QString> seamNamesOfCurrentMonitors()
         areas.push_back(platform::monitorDeviceArea(*screen));
     std::vector<QString> names;
     for (const picture::Seam& seam : picture::seams(areas))
-        names.push_back(text("%1 と %2 の間").arg(monitorName(screens, seam.first), monitorName(screens, seam.second)));
+        names.push_back(QCoreApplication::translate("BezelDialog", "%1 と %2 の間").arg(monitorName(screens, seam.first), monitorName(screens, seam.second)));
     return names;
 }
 
@@ -42,7 +38,7 @@ std::vector<QString> seamNamesOfCurrentMonitors()
 BezelDialog::BezelDialog(const std::vector<QString>& seamNames, const std::vector<double>& gapsMm, QWidget* parent)
     : QDialog(parent)
 {
-    setWindowTitle(text("ﾍﾞｾﾞﾙの幅"));
+    setWindowTitle(tr("ﾍﾞｾﾞﾙの幅"));
     auto* form = new QFormLayout(this);
     for (size_t i = 0; i < seamNames.size(); ++i) {
         auto* row = new QDoubleSpinBox(this);

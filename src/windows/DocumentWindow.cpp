@@ -18,12 +18,14 @@
 
 namespace {
 
-const char* const pictureHint =
-    "範囲設定後、左ボタンドラッグで範囲移動、右ボタンを左右にドラッグで範囲のサイズ変更（縦横比固定）";
+const char* const pictureHint = QT_TRANSLATE_NOOP(
+    "DocumentWindow",
+    "範囲設定後、左ボタンドラッグで範囲移動、右ボタンを左右にドラッグで範囲のサイズ変更（縦横比固定）");
 // The tooltip adds the keys, which came after the hint.
-const char* const loadingText = "読み込み中";
-const char* const previewText = "ﾌﾟﾚﾋﾞｭｰ";
-const char* const arrowKeysHint = "矢印キーでも範囲移動（1画素ずつ、Shiftキーを押しながらで10画素ずつ）";
+const char* const loadingText = QT_TRANSLATE_NOOP("DocumentWindow", "読み込み中");
+const char* const previewText = QT_TRANSLATE_NOOP("DocumentWindow", "ﾌﾟﾚﾋﾞｭｰ");
+const char* const arrowKeysHint =
+    QT_TRANSLATE_NOOP("DocumentWindow", "矢印キーでも範囲移動（1画素ずつ、Shiftキーを押しながらで10画素ずつ）");
 
 // A fixed frame with a system menu, minimise and close, and no maximise.
 constexpr Qt::WindowFlags childFlags = Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -56,8 +58,8 @@ DocumentWindow::DocumentWindow(std::optional<QString> file, const QString& untit
         setFile(*file);
     else
         setWindowTitle(untitledCaption);
-    view_->setToolTip(QString::fromUtf8(pictureHint) + QLatin1Char('\n') + QString::fromUtf8(arrowKeysHint));
-    view_->setStatusTip(QString::fromUtf8(pictureHint));
+    view_->setToolTip(tr(pictureHint) + QLatin1Char('\n') + tr(arrowKeysHint));
+    view_->setStatusTip(tr(pictureHint));
     setWidget(view_);
     view_->showBitmap(&picture_);
     setClientSize(initialClientSize.width(), initialClientSize.height());
@@ -112,7 +114,7 @@ PictureReading::Callbacks DocumentWindow::readingCallbacks(std::function<void(Pi
 
 void DocumentWindow::startReading(std::unique_ptr<PictureReading> reading)
 {
-    view_->setPlaceholder(QString::fromUtf8(loadingText));
+    view_->setPlaceholder(tr(loadingText));
     reading_ = std::move(reading);
     emit readingChanged();
 }
@@ -122,9 +124,9 @@ QString DocumentWindow::readingText() const
     if (!reading_)
         return {};
     if (!readCounts_)
-        return QString::fromUtf8(loadingText);
-    const QString progress = QStringLiteral("%1 %2%").arg(QString::fromUtf8(loadingText)).arg(readPercent_);
-    return preview_.empty() ? progress : QString::fromUtf8(previewText) + QLatin1Char(' ') + progress;
+        return tr(loadingText);
+    const QString progress = QStringLiteral("%1 %2%").arg(tr(loadingText)).arg(readPercent_);
+    return preview_.empty() ? progress : tr(previewText) + QLatin1Char(' ') + progress;
 }
 
 // The preview fills the client area the whole picture will have at 100 %.

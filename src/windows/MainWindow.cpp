@@ -20,6 +20,7 @@
 #include <new>
 
 #include "AboutBox.h"
+#include "CoreTexts.h"
 #include "DocumentWindow.h"
 #include "FrameReadoutLabel.h"
 #include "MenuCaptions.h"
@@ -42,6 +43,12 @@ constexpr int presetCaptionPixels = 11;
 QString text(const char* utf8)
 {
     return QString::fromUtf8(utf8);
+}
+
+// A caption, hint or tooltip of the command table, in the user's language.
+QString commandText(const char* source)
+{
+    return QCoreApplication::translate("Commands", source);
 }
 
 void makeShown(QAction* action, Shown shown)
@@ -82,10 +89,10 @@ MainWindow::MainWindow(Outside outside, QWidget* parent)
     setFont(formFont);
 
     openDialog_.mode = FileDialog::Mode::Open;
-    openDialog_.filters = parseDialogFilter(QString::fromStdString(picture::openDialogFilter()));
+    openDialog_.filters = parseDialogFilter(QString::fromStdString(picture::openDialogFilter(dialogCaption)));
     openDialog_.FilterIndex = picture::openDialogStartEntry();
     saveDialog_.mode = FileDialog::Mode::Save;
-    saveDialog_.filters = parseDialogFilter(QString::fromStdString(picture::saveDialogFilter()));
+    saveDialog_.filters = parseDialogFilter(QString::fromStdString(picture::saveDialogFilter(dialogCaption)));
     saveDialog_.FilterIndex = picture::saveDialogStartEntry();
 
     buildMenus();
@@ -191,8 +198,8 @@ void MainWindow::holdPictureCommandsWhileReading()
 QMenu* MainWindow::makeMenu(const MenuRow& row)
 {
     QMenu* made =
-        row.parent ? menuOrNew(*row.parent)->addMenu(text(row.caption)) : menuBar()->addMenu(text(row.caption));
-    made->menuAction()->setStatusTip(text(row.hint));
+        row.parent ? menuOrNew(*row.parent)->addMenu(commandText(row.caption)) : menuBar()->addMenu(commandText(row.caption));
+    made->menuAction()->setStatusTip(commandText(row.hint));
     makeShown(made->menuAction(), row.shown);
     commandState_.follow(row.follows, made->menuAction());
     menus_[row.menu] = made;
@@ -212,8 +219,8 @@ void MainWindow::addCommandItem(const CommandRow& row)
     QMenu* in = menuOrNew(row.menu);
     if (row.lineAbove)
         in->addSeparator();
-    QAction* item = in->addAction(text(row.caption));
-    item->setStatusTip(text(row.hint));
+    QAction* item = in->addAction(commandText(row.caption));
+    item->setStatusTip(commandText(row.hint));
     item->setShortcut(QKeySequence(QString::fromLatin1(row.keys), QKeySequence::PortableText));
     makeShown(item, row.shown);
     connect(item, &QAction::triggered, this, [this, command = row.command] { runCommand(command); });
@@ -277,7 +284,7 @@ void MainWindow::addCommandButtons()
     for (const CommandRow* row : rows) {
         auto* button = new SpeedButton(toolbar_, action(row->command));
         button->setGeometry(row->button->place);
-        button->setToolTip(text(row->button->tip));
+        button->setToolTip(commandText(row->button->tip));
         button->setGlyph(glyph(row->button->glyph));
         if (row->follows != Follows::Nothing)
             button->setEnabled(false);
@@ -338,20 +345,20 @@ void MainWindow::runCommand(Command command)
 
 void MainWindow::runGuarded(const std::function<void()>& command)
 {
-    std::string message;
+    QString message;
     try {
         command();
         return;
     } catch (const std::bad_alloc&) {
-        message = picture::messages::outOfMemory;
+        message = userMessage(picture::messages::outOfMemory);
     } catch (const picture::Error& error) {
-        message = error.what();
+        message = userMessage(error);
         if (!error.reason().empty())  // for whoever reads the log; the box keeps to the user's words
             qWarning("%s (%s)", error.what(), error.reason().c_str());
     } catch (const std::exception& error) {
-        message = error.what();
+        message = QString::fromUtf8(error.what());
     }
-    outside_.showError(this, QString::fromStdString(withFullStop(message)));
+    outside_.showError(this, QString::fromStdString(withFullStop(message.toStdString())));
 }
 
 // Hints reach the main window as status tips: from a highlighted menu item
@@ -573,12 +580,12 @@ void MainWindow::minimizeAll()
 
 void MainWindow::showHowToUse()
 {
-    showHelpText(QStringLiteral("howto.txt"));
+    showHelpText(QCoreApplication::translate("Help", "howto.txt"));
 }
 
 void MainWindow::showAboutPictrim()
 {
-    showHelpText(QStringLiteral("readme.txt"));
+    showHelpText(QCoreApplication::translate("Help", "readme.txt"));
 }
 
 // The desktop's viewer shows the help text; where it cannot be handed over,

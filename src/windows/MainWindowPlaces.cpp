@@ -32,10 +32,8 @@ bool showsOnAScreen(const QRect& frame)
 }
 
 // Said when a listed file is chosen that is no longer there.
-std::string recentFileMissing(const QString& file)
-{
-    return "ﾌｧｲﾙ " + file.toStdString() + " が見つからないので一覧から削除しました";
-}
+constexpr const char* recentFileMissing =
+    QT_TRANSLATE_NOOP("Messages", "ﾌｧｲﾙ %1 が見つからないので一覧から削除しました");
 
 }  // namespace
 
@@ -120,7 +118,7 @@ void MainWindow::openRecentFile(const QString& file)
 {
     if (!QFileInfo::exists(file)) {
         forgetRecentFile(file);
-        throw picture::Error(picture::ErrorKind::OpenFailed, recentFileMissing(file));
+        throw picture::Error(picture::ErrorKind::OpenFailed, picture::Message{recentFileMissing, file.toStdString()});
     }
     openFile(file);
 }

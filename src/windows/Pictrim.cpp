@@ -13,9 +13,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QIcon>
-#include <QLibraryInfo>
-#include <QLocale>
-#include <QTranslator>
 
 #include "platform/SettingsFile.h"
 #include "AboutBox.h"
@@ -24,6 +21,7 @@
 #include "platform/FileHandover.h"
 #include "platform/Fonts.h"
 #include "platform/InstanceGuard.h"
+#include "platform/InterfaceLanguage.h"
 #include "platform/Outside.h"
 #include "version.h"
 
@@ -34,9 +32,10 @@ constexpr const char* usage =
     "       pictrim --help | --version\n"
     "\n"
     "Opens Pictrim's window, which cuts desktop wallpapers of exact screen sizes\n"
-    "out of pictures (its interface is Japanese). It needs a display, X11 or\n"
-    "Wayland, and runs once for each user. pictrim-cut makes the same cuts from\n"
-    "the command line.\n"
+    "out of pictures. Its interface is Japanese, or English where LANGUAGE or\n"
+    "the locale (LC_ALL, LC_MESSAGES, LANG) names English. It needs a display,\n"
+    "X11 or Wayland, and runs once for each user. pictrim-cut makes the same\n"
+    "cuts from the command line.\n"
     "\n"
     "Each FILE opens in its own document window, in the order given. When\n"
     "Pictrim is running already, the files open in that window instead, which\n"
@@ -110,16 +109,6 @@ std::unique_ptr<QApplication> applicationOnDisplay(int& argc, char* argv[])
     return std::make_unique<QApplication>(argc, argv);
 }
 
-// Qt's own texts (the file dialogs, a document's system menu, the message
-// boxes' buttons) speak Japanese like the program's captions, whatever the
-// user's locale. Without the translations installed they stay in English.
-void speakJapanese(QTranslator& qtTexts)
-{
-    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
-    if (qtTexts.load(QStringLiteral("qtbase_ja"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(&qtTexts);
-}
-
 // Qt's options that take the next argument as their value.
 bool takesValue(const char* option)
 {
@@ -181,8 +170,7 @@ int main(int argc, char* argv[])
     const std::unique_ptr<QApplication> app = applicationOnDisplay(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Pictrim"));
     platform::substituteWindowsFonts();
-    QTranslator qtTexts;
-    speakJapanese(qtTexts);
+    platform::speak(platform::interfaceLanguage(), app.get());
 
     MainWindow mainWindow(platform::realOutside());
     mainWindow.rememberPlacesIn(platform::userSettingsFile());

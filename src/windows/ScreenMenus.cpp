@@ -11,11 +11,6 @@
 
 namespace {
 
-QString text(const char* utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
 QString escaped(QString name)
 {
     return name.replace(QLatin1Char('&'), QStringLiteral("&&"));
@@ -36,15 +31,15 @@ QString monitorCaption(const QScreen& screen, const picture::ScreenArea& area, i
 ScreenMenus::ScreenMenus(QMenu* area, QAction* like, Place place)
     : QObject(area), like_(like), place_(std::move(place))
 {
-    currentScreens_ = area->addMenu(text("現在の画面(&S)"));
-    currentScreens_->menuAction()->setStatusTip(text("接続中のﾓﾆﾀｰの画素数で範囲を指定"));
-    wideScreens_ = area->addMenu(text("ﾜｲﾄﾞ画面(&W)"));
-    wideScreens_->menuAction()->setStatusTip(text("最近の画面の大きさで範囲を指定"));
+    currentScreens_ = area->addMenu(tr("現在の画面(&S)"));
+    currentScreens_->menuAction()->setStatusTip(tr("接続中のﾓﾆﾀｰの画素数で範囲を指定"));
+    wideScreens_ = area->addMenu(tr("ﾜｲﾄﾞ画面(&W)"));
+    wideScreens_->menuAction()->setStatusTip(tr("最近の画面の大きさで範囲を指定"));
 
     int n = 0;
     for (const picture::WideScreen& screen : picture::wideScreens)
         addSizeItem(wideScreens_, screen.size, sizeText(screen.size) + accessKey(++n),
-                    text("横縦比%1の画面の大きさで範囲を指定").arg(QLatin1String(screen.aspect)));
+                    tr("横縦比%1の画面の大きさで範囲を指定").arg(QLatin1String(screen.aspect)));
 
     listCurrentScreens();
     connect(currentScreens_, &QMenu::aboutToShow, this, &ScreenMenus::listCurrentScreens);
@@ -99,15 +94,15 @@ void ScreenMenus::listCurrentScreens()
         const size_t index = monitors.size();
         monitors.push_back(area);
         const QString caption = monitorCaption(*screen, area, int(monitors.size()));
-        addSizeItem(currentScreens_, {area.width, area.height}, caption, text("このﾓﾆﾀｰの画素数で範囲を指定"));
+        addSizeItem(currentScreens_, {area.width, area.height}, caption, tr("このﾓﾆﾀｰの画素数で範囲を指定"));
         if (monitorMenu_)
             connect(monitorMenu_->addAction(caption), &QAction::triggered, this, [this, index] { pick_(index); });
     }
     if (monitors.size() < 2)
         return;
     const picture::FramePreset span = picture::desktopSpan(monitors);
-    addSizeItem(currentScreens_, span, sizeText(span) + text(" (ﾃﾞｽｸﾄｯﾌﾟ全体)(&D)"),
-                text("すべてのﾓﾆﾀｰを合わせたﾃﾞｽｸﾄｯﾌﾟ全体の大きさで範囲を指定"));
+    addSizeItem(currentScreens_, span, sizeText(span) + tr(" (ﾃﾞｽｸﾄｯﾌﾟ全体)(&D)"),
+                tr("すべてのﾓﾆﾀｰを合わせたﾃﾞｽｸﾄｯﾌﾟ全体の大きさで範囲を指定"));
     addRealSizeItem();
     addBezelItem(!picture::seams(monitors).empty());
 }
@@ -120,15 +115,15 @@ void ScreenMenus::addRealSizeItem()
     const std::optional<picture::RealSizeFrame> frame = platform::realSizeDesktopFrame();
     realSizeOffered_ = frame.has_value();
     realSize_ = addSizeItem(currentScreens_, frame ? frame->size : picture::FramePreset{0, 0},
-                            text("ﾃﾞｽｸﾄｯﾌﾟ全体(実寸)(&R)"),
-                            text("ﾓﾆﾀｰの実際の大きさとﾍﾞｾﾞﾙの幅で並べたﾃﾞｽｸﾄｯﾌﾟ全体の大きさで範囲を指定"));
+                            tr("ﾃﾞｽｸﾄｯﾌﾟ全体(実寸)(&R)"),
+                            tr("ﾓﾆﾀｰの実際の大きさとﾍﾞｾﾞﾙの幅で並べたﾃﾞｽｸﾄｯﾌﾟ全体の大きさで範囲を指定"));
     realSize_->setEnabled(like_->isEnabled() && realSizeOffered_);
 }
 
 void ScreenMenus::addBezelItem(bool monitorsTouch)
 {
-    bezels_ = currentScreens_->addAction(text("ﾍﾞｾﾞﾙの幅(&B)..."));
-    bezels_->setStatusTip(text("隣り合うﾓﾆﾀｰの間のﾍﾞｾﾞﾙの幅をmm単位で設定"));
+    bezels_ = currentScreens_->addAction(tr("ﾍﾞｾﾞﾙの幅(&B)..."));
+    bezels_->setStatusTip(tr("隣り合うﾓﾆﾀｰの間のﾍﾞｾﾞﾙの幅をmm単位で設定"));
     bezels_->setEnabled(monitorsTouch);
     connect(bezels_, &QAction::triggered, this, [this] {
         if (askBezels_)

@@ -51,6 +51,7 @@ actual=$(help_launches "$APP")
 
 cmake --install "${PICTRIM_BUILD_DIR:?}" --prefix "$WORK/inst" >/dev/null
 for installed in bin/pictrim share/pictrim/help/howto.txt share/pictrim/help/readme.txt \
+    share/pictrim/help/howto-en.txt share/pictrim/help/readme-en.txt \
     share/icons/hicolor/32x32/apps/pictrim.png share/applications/example.pictrim.Pictrim.desktop; do
     [ -f "$WORK/inst/$installed" ] || fail "not installed: $installed"
 done

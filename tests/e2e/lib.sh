@@ -19,6 +19,11 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 # remembers does not count, and what a test leaves is not remembered by the
 # next one.
 export XDG_CONFIG_HOME=$XDG_RUNTIME_DIR/config
+# The program speaks English where the user's language is English, and
+# Japanese everywhere else: the tests read its Japanese texts whatever the
+# tester's own language, and those of the English interface name theirs.
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
 APP_PID=""
 WID=""
 # The file dialogs' titles: Qt's own, in its Japanese texts.

@@ -1,5 +1,6 @@
-# Qt's own texts speak Japanese whatever the locale: under an English locale
-# the open dialog's labels and buttons and the error box's OK button show the
+# Qt's own texts speak Japanese with the program's: under the C locale, with
+# LANGUAGE naming English (which the C locale turns off, as in gettext), the
+# open dialog's labels and buttons and the error box's OK button show the
 # texts Qt's Japanese translation holds for them, as the accessibility bus
 # (AT-SPI) reports them.
 if [ -z "${PICTRIM_TEST_BUS:-}" ]; then

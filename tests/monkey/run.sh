@@ -36,6 +36,9 @@ WORK=$(mktemp -d)
 export XDG_RUNTIME_DIR=$WORK/runtime
 export GSETTINGS_BACKEND=keyfile
 export XDG_CONFIG_HOME=$WORK/config
+# The dialogs are found by their Japanese titles, whatever the tester's language.
+unset LANGUAGE LC_ALL LC_MESSAGES
+export LANG=C.UTF-8
 unset XDG_CURRENT_DESKTOP
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 export ASAN_OPTIONS="detect_leaks=1:halt_on_error=1:log_path=$WORK/sanitizer"

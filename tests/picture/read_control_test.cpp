@@ -233,8 +233,9 @@ TEST(ReadControl, AFileShortenedWhileItIsReadEndsAsAFileCutShort)
         const Outcome outcome = openOnWorker(path, control);
         const Outcome cutShort = openPlainly(path);
         ASSERT_EQ(outcome.index(), cutShort.index()) << "a picture where the short file gives an error, or the reverse";
-        if (auto* error = std::get_if<ErrorSeen>(&outcome))
+        if (auto* error = std::get_if<ErrorSeen>(&outcome)) {
             EXPECT_EQ(error->message, std::get<ErrorSeen>(cutShort).message);
+        }
     }
 }
 
