@@ -138,10 +138,9 @@ bool isSrgb(cmsHPROFILE profile)
 
 void convertWith(cmsHPROFILE from, Bitmap& picture)
 {
-    if (!from || isSrgb(from))
-        return;
     if (!picture.palette.empty()) {
-        convertTable(from, picture);
+        if (from && !isSrgb(from))
+            convertTable(from, picture);
         return;
     }
     if (picture.bitsPerPixel() != 24)

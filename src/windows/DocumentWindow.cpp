@@ -82,15 +82,12 @@ void DocumentWindow::readPicture(const std::string& path, int32_t screenLongSide
                                  const PictureReading::ControlMaker& makeControl,
                                  std::function<void(PictureReading::Outcome&&)> finished)
 {
-    readCounts_ = true;
-    startReading(std::unique_ptr<PictureReading>(
-        PictureReading::ofFile(path, screenLongSide, makeControl, readingCallbacks(std::move(finished)))));
+    startReading(PictureReading::ofFile(path, screenLongSide, makeControl, readingCallbacks(std::move(finished))));
 }
 
 void DocumentWindow::takeInPicture(PictureReading::WholeRead take, const PictureReading::ControlMaker& makeControl,
                                    std::function<void(PictureReading::Outcome&&)> finished)
 {
-    readCounts_ = false;
     startReading(std::make_unique<PictureReading>(std::move(take), PictureReading::PreviewRead(), makeControl,
                                                   readingCallbacks(std::move(finished))));
 }
@@ -123,7 +120,7 @@ QString DocumentWindow::readingText() const
 {
     if (!reading_)
         return {};
-    if (!readCounts_)
+    if (!reading_->countsShare())
         return tr(loadingText);
     const QString progress = QStringLiteral("%1 %2%").arg(tr(loadingText)).arg(readPercent_);
     return preview_.empty() ? progress : tr(previewText) + QLatin1Char(' ') + progress;

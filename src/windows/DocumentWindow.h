@@ -155,6 +155,5 @@ private:
     // shown in the picture's place (never framed or copied).
     std::unique_ptr<PictureReading> reading_;
     int readPercent_ = 0;
-    bool readCounts_ = false;  // the read reports the share of a file read
     picture::Bitmap preview_;
 };

@@ -13,15 +13,17 @@ constexpr int progressIntervalMs = 100;
 
 }  // namespace
 
-PictureReading* PictureReading::ofFile(const std::string& path, int32_t screenLongSide,
-                                       const ControlMaker& makeControl, Callbacks callbacks)
+std::unique_ptr<PictureReading> PictureReading::ofFile(const std::string& path, int32_t screenLongSide,
+                                                       const ControlMaker& makeControl, Callbacks callbacks)
 {
-    return new PictureReading(
+    auto reading = std::make_unique<PictureReading>(
         [path](picture::ReadControl& control) { return picture::openPictureFile(path, control); },
         [path, screenLongSide](picture::ReadControl& control) {
             return picture::previewOfPictureFile(path, screenLongSide, control);
         },
         makeControl, std::move(callbacks));
+    reading->countsShare_ = true;
+    return reading;
 }
 
 PictureReading::PictureReading(WholeRead wholeRead, PreviewRead previewRead, const ControlMaker& makeControl,

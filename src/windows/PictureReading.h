@@ -36,8 +36,8 @@ public:
     using PreviewRead = std::function<std::optional<picture::PicturePreview>(picture::ReadControl&)>;
 
     // A picture file, with the preview made for a screen of that longer side.
-    static PictureReading* ofFile(const std::string& path, int32_t screenLongSide, const ControlMaker& makeControl,
-                                  Callbacks callbacks);
+    static std::unique_ptr<PictureReading> ofFile(const std::string& path, int32_t screenLongSide,
+                                                  const ControlMaker& makeControl, Callbacks callbacks);
     // Any read; without a preview when previewRead is empty.
     PictureReading(WholeRead wholeRead, PreviewRead previewRead, const ControlMaker& makeControl,
                    Callbacks callbacks, QObject* parent = nullptr);
@@ -46,6 +46,9 @@ public:
     void cancel();
     // The share of the file read so far, 0 to 100.
     int percent() const;
+    // Whether percent() counts anything: a file's read does; a read from
+    // elsewhere (another program's picture) has no size to count against.
+    bool countsShare() const { return countsShare_; }
 
 private:
     void readWhole(WholeRead wholeRead);
@@ -57,4 +60,5 @@ private:
     Callbacks callbacks_;
     QTimer progressTimer_;
     bool finished_ = false;
+    bool countsShare_ = false;
 };
